@@ -1,0 +1,24 @@
+#include "bridge/JavaLoaderCommands.h"
+
+#include "bridge/CommandLine.h"
+#include "bridge/ProgramVariables.h"
+
+namespace JavaLoader {
+
+QString SaveCommand(const QString& moduleName) {
+    return QStringLiteral(" save ") + QuoteArgument(moduleName);
+}
+
+QString EraseCommand(const QString& moduleName) {
+    return QStringLiteral("erase -f ") + QuoteArgument(moduleName);
+}
+
+QString LoadCommand(const QString& path) {
+    return QStringLiteral("load ") + QuoteArgumentAlways(path);
+}
+
+QString FullCommandLine(const QString& prefix, const QString& command) {
+    return prefix + QuoteArgument(DevicePassword) + u' ' + command;
+}
+
+} // namespace JavaLoader

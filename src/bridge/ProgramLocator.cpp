@@ -1,0 +1,39 @@
+#include "bridge/ProgramLocator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+QString FindFileIgnoringCase(const QString& folder, const QString& fileName) {
+    const QDir dir(folder);
+    if (QFileInfo(dir.filePath(fileName)).isFile())
+        return dir.absoluteFilePath(fileName);
+    const QStringList entries =
+        dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QString& entry : entries) {
+        if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
+            return dir.absoluteFilePath(entry);
+    }
+    return {};
+}
+
+QString LocateProgram(const QString& programWord) {
+    QString word = QDir::fromNativeSeparators(programWord);
+    if (word.isEmpty())
+        return {};
+    if (!QFileInfo(word).fileName().contains(u'.'))
+        word += QStringLiteral(".exe");
+
+    if (word.contains(u'/')) {
+        const QFileInfo info(word);
+        return FindFileIgnoringCase(info.path(), info.fileName());
+    }
+    QStringList folders{QCoreApplication::applicationDirPath(), QDir::currentPath()};
+    folders += qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    for (const QString& folder : folders) {
+        const QString found = FindFileIgnoringCase(folder, word);
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}

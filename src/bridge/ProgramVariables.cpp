@@ -1,0 +1,6 @@
+#include "bridge/ProgramVariables.h"
+
+QString DevicePassword;
+QString ToolCommandLine;
+QString ConfirmationWord;
+quint8 ToolShowMode = SW_HIDE;

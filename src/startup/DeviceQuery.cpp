@@ -1,0 +1,78 @@
+#include "startup/DeviceQuery.h"
+
+#include "bridge/AppError.h"
+#include "bridge/FileErrors.h"
+#include "bridge/JavaLoaderCommands.h"
+#include "bridge/ProgramVariables.h"
+#include "bridge/ToolRunner.h"
+#include "bridge/UserDialogs.h"
+#include "startup/DeviceInfo.h"
+#include "startup/ExceptionReport.h"
+
+#include <QFile>
+
+quint8 FirstActivation = 0;
+
+namespace {
+
+QByteArray CaptureFourthLine(ToolRunner& runner) {
+    runner.RunJavaLoaderCaptured(
+        JavaLoader::FullCommandLine(JavaLoader::QueryPrefix, JavaLoader::DeviceInfo),
+        DeviceInfoCaptureFile);
+    QFile capture(DeviceInfoCaptureFile);
+    if (!capture.open(QIODevice::ReadOnly))
+        throw FileOpenError(DeviceInfoCaptureFile, false);
+    return ReadFourthLine(capture);
+}
+
+void ShowStartupError(UserDialogs& dialogs, const QString& text) {
+    dialogs.ShowMessage(QStringLiteral("Error"), text, MessageIcon::Error);
+}
+
+void GiveUp(StartupWindow& window) {
+    window.SetOsVersionPanel(QStringLiteral("Could Not Retrieve OS Ver."));
+    window.RequestEnd();
+}
+
+} // namespace
+
+void AskDevicePassword(UserDialogs& dialogs) {
+    DevicePassword =
+        dialogs
+            .AskText(QStringLiteral("Enter Password"),
+                     QStringLiteral("Please enter your device password  (Leave blank if none):"),
+                     TextEcho::Password)
+            .value_or(QString());
+}
+
+void QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs) {
+    if (FirstActivation == 0)
+        return;
+    window.SetWindowEnabled(false);
+    window.ProcessPendingMessages();
+    if (!ToolIsPresent()) {
+        ShowStartupError(
+            dialogs,
+            QStringLiteral("Could not run JavaLoader.exe - File does not exist. Program will close"));
+        window.RequestEnd();
+        return;
+    }
+    try {
+        const QByteArray fourthLine = CaptureFourthLine(runner);
+        if (fourthLine.isEmpty()) {
+            ShowStartupError(dialogs, QStringLiteral("Password Incorrect or Phone not connected. "
+                                                     "Please Restart Program."));
+            GiveUp(window);
+        } else {
+            window.SetOsVersionPanel(OsVersionText(fourthLine));
+            window.ProcessPendingMessages();
+            window.SetWindowEnabled(true);
+            FirstActivation = 0;
+        }
+    } catch (const AppError& error) {
+        // A garbled answer ends the program like no answer, after saying what went wrong.
+        ReportException(dialogs, error.message());
+        GiveUp(window);
+    }
+    QFile::remove(DeviceInfoCaptureFile);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class ToolRunner;
+class UserDialogs;
+
+// 1 until the device query has succeeded: while it is set, every activation of the main window
+// runs the query.
+extern quint8 FirstActivation;
+
+inline const QString DeviceInfoCaptureFile = QStringLiteral("dvinfo.tmp");
+
+// What start-up needs of the main window.
+class StartupWindow {
+public:
+    virtual ~StartupWindow() = default;
+    virtual void SetWindowEnabled(bool enabled) = 0;
+    virtual void ProcessPendingMessages() = 0;
+    virtual void SetOsVersionPanel(const QString& text) = 0;
+    // Asks the program to end once control is back in the event loop; the caller goes on.
+    virtual void RequestEnd() = 0;
+};
+
+// Asks once for the password that every tool run uses; Cancel gives the empty password.
+void AskDevicePassword(UserDialogs& dialogs);
+
+// The first activation's device query: the OS version into panel 0, or a message and the end of
+// the program when the tool is missing or no device answers.
+void QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs);

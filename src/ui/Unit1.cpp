@@ -1,0 +1,128 @@
+#include "ui/Unit1.h"
+
+#include "bridge/ProgramVariables.h"
+#include "startup/ExceptionReport.h"
+#include "ui/Appearance.h"
+#include "ui/PanelStatusBar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+
+namespace {
+
+constexpr QSize DesignClientSize(465, 454);
+// The outer frame may grow by 8 pixels in width and 2 in height beyond the design size.
+constexpr QSize ClientSizeSlack(8, 2);
+
+} // namespace
+
+TForm1::TForm1(UserDialogs& dialogs, std::chrono::milliseconds toolWaitLimit)
+    : m_dialogs(dialogs), m_runner(dialogs, toolWaitLimit) {
+    BuildFrame();
+    FormCreate(this);
+}
+
+void TForm1::BuildFrame() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Blumdrift"));
+    setWindowIcon(ProgramIcon());
+    setFont(WindowFont());
+    QPalette buttonFace = palette();
+    buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
+    setPalette(buttonFace);
+
+    setCentralWidget(new QWidget(this));
+    StatusBar1 = new PanelStatusBar({150, 200, 15}, this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFont(QApplication::font());
+    StatusBar1->setFixedHeight(19);
+    StatusBar1->setSizeGripEnabled(true);
+    StatusBar1->Panel(0)->setText(QStringLiteral("Retrieving OS Version..."));
+    StatusBar1->Panel(1)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setStatusBar(StatusBar1);
+
+    ProgressBar = new QProgressBar(centralWidget());
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setGeometry(295, 367, 150, 17);
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(false);
+
+    ApplyClientSizeLimits();
+    move(screen()->availableGeometry().center() - rect().center());
+}
+
+void TForm1::ApplyClientSizeLimits() {
+    const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    const QSize smallest = DesignClientSize + QSize(0, menuHeight);
+    setMinimumSize(smallest);
+    setMaximumSize(smallest + ClientSizeSlack);
+    resize(smallest);
+}
+
+void TForm1::FormCreate(QObject*) {
+    ToolShowMode = SW_HIDE;
+    SetUpStatusBar();
+    FirstActivation = 1;
+    AskDevicePassword(m_dialogs);
+}
+
+void TForm1::SetUpStatusBar() {
+    StatusBar1->Panel(2)->SetOwnerDrawn(true);
+    connect(StatusBar1->Panel(2), &StatusPanel::DrawPanel, this,
+            [this](StatusPanel* panel, const QRect& rect) {
+                RunGuarded(m_dialogs, [&] { StatusBar1DrawPanel(StatusBar1, panel, rect); });
+            });
+    ProgressBar->setParent(StatusBar1);
+    ProgressBar->hide();
+}
+
+void TForm1::StatusBar1DrawPanel(QStatusBar* statusBar, StatusPanel* panel, const QRect& rect) {
+    if (statusBar != StatusBar1 || panel != StatusBar1->Panel(2))
+        return;
+    ProgressBar->setGeometry(rect.left(), rect.top(), rect.width() - 15, rect.height());
+}
+
+void TForm1::FormActivate(QObject*) { QueryDevice(*this, m_runner, m_dialogs); }
+
+void TForm1::SetWindowEnabled(bool enabled) { setEnabled(enabled); }
+
+void TForm1::ProcessPendingMessages() { QCoreApplication::processEvents(); }
+
+void TForm1::SetOsVersionPanel(const QString& text) { StatusBar1->Panel(0)->setText(text); }
+
+void TForm1::RequestEnd() {
+    m_endRequested = true;
+    // Queued, so that a request made before the event loop runs still ends it.
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+QString TForm1::PanelText(int panel) const { return StatusBar1->Panel(panel)->text(); }
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Some platforms never activate a window (offscreen, a bare X server): the first show
+    // triggers the device query too.
+    QMetaObject::invokeMethod(this, &TForm1::OnActivation, Qt::QueuedConnection);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        OnActivation();
+}
+
+// A disabled window takes no activation: the query in progress, or one that failed and is
+// ending the program, is never started again.
+void TForm1::OnActivation() {
+    if (isEnabled())
+        RunGuarded(m_dialogs, [this] { FormActivate(this); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    event->accept();
+    RequestEnd();
+}
