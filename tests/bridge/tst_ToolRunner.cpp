@@ -1,0 +1,295 @@
+#include "bridge/AppError.h"
+#include "bridge/ProgramVariables.h"
+#include "bridge/ToolRunner.h"
+#include "support/RecordingDialogs.h"
+#include "support/SimWorkingFolder.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QTest>
+#include <optional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString MissingToolText =
+    QStringLiteral("Could not run JavaLoader.exe - File does not exist.");
+
+QString RaisedMessage(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const AppError& error) {
+        return error.message();
+    }
+    return {};
+}
+
+QJsonObject Faults(const QJsonObject& knobs) {
+    return {{"faults", knobs}};
+}
+
+QStringList g_log;
+
+void CollectLog(QtMsgType, const QMessageLogContext&, const QString& message) {
+    g_log << message;
+}
+
+} // namespace
+
+class TestToolRunner : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void runsTheCommandLineTheToolReceives_data();
+    void runsTheCommandLineTheToolReceives();
+    void missingToolIsReportedAndNothingRuns_data();
+    void missingToolIsReportedAndNothingRuns();
+    void findsTheToolWhateverTheCaseOfItsName();
+    void refusesCommandLinesLongerThan512();
+    void raisesTheSystemErrorWhenTheToolCannotStart_data();
+    void raisesTheSystemErrorWhenTheToolCannotStart();
+    void failureStatusReturnsLikeSuccess();
+
+    void captureHoldsExactlyWhatTheToolPrinted();
+    void captureIsEmptiedEvenWhenNothingIsWritten_data();
+    void captureIsEmptiedEvenWhenNothingIsWritten();
+    void uncreatableCaptureRaisesBeforeTheRun_data();
+    void uncreatableCaptureRaisesBeforeTheRun();
+
+    void stopsAToolThatDoesNotFinishInTime();
+    void logsRunsWithThePasswordMasked();
+
+private:
+    std::optional<SimWorkingFolder> m_folder;
+    std::optional<RecordingDialogs> m_dialogs;
+    std::optional<ToolRunner> m_runner;
+};
+
+void TestToolRunner::init() {
+    m_folder.emplace();
+    m_dialogs.emplace();
+    m_runner.emplace(*m_dialogs, 5s);
+    DevicePassword.clear();
+    ToolCommandLine.clear();
+    ToolShowMode = SW_HIDE;
+}
+
+void TestToolRunner::cleanup() {
+    m_runner.reset();
+    m_dialogs.reset();
+    m_folder.reset();
+}
+
+void TestToolRunner::runsTheCommandLineTheToolReceives_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<QStringList>("received");
+    QTest::newRow("empty password")
+        << ""
+        << "settime"
+        << "JavaLoader -u -w settime" << QStringList{"-u", "-w", "settime"};
+    QTest::newRow("password") << "pw"
+                              << "clearlog"
+                              << "JavaLoader -u -wpw clearlog"
+                              << QStringList{"-u", "-wpw", "clearlog"};
+    QTest::newRow("leading blank of save")
+        << "pw"
+        << " save App"
+        << "JavaLoader -u -wpw  save App" << QStringList{"-u", "-wpw", "save", "App"};
+    QTest::newRow("password with blanks and quotes")
+        << "my \"secret\" pass"
+        << "settime"
+        << "JavaLoader -u -w\"my \\\"secret\\\" pass\" settime"
+        << QStringList{"-u", "-wmy \"secret\" pass", "settime"};
+}
+
+// Every caller hands ToolCommandLine itself to the runner, which overwrites it while running.
+void TestToolRunner::runsTheCommandLineTheToolReceives() {
+    QFETCH(QString, password);
+    QFETCH(QString, command);
+    QFETCH(QString, commandLine);
+    QFETCH(QStringList, received);
+    m_folder->installTool();
+    DevicePassword = password;
+    ToolCommandLine = command;
+    m_runner->RunJavaLoader(ToolCommandLine);
+    QCOMPARE(ToolCommandLine, commandLine);
+    QCOMPARE(m_folder->received(), QList<QStringList>{received});
+    QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void TestToolRunner::missingToolIsReportedAndNothingRuns_data() {
+    QTest::addColumn<bool>("asFolder");
+    QTest::newRow("missing") << false;
+    QTest::newRow("a folder of that name") << true;
+}
+
+void TestToolRunner::missingToolIsReportedAndNothingRuns() {
+    QFETCH(bool, asFolder);
+    if (asFolder)
+        QVERIFY(QDir().mkdir(QStringLiteral("JavaLoader.exe")));
+    ToolCommandLine = QStringLiteral("settime");
+    m_runner->RunJavaLoader(ToolCommandLine);
+    QCOMPARE(ToolCommandLine, QStringLiteral("settime"));
+    QCOMPARE(m_dialogs->shown, (QList<RecordingDialogs::Shown>{
+                                   {"message", "Error", MissingToolText, MessageIcon::None}}));
+    QVERIFY(m_folder->received().isEmpty());
+}
+
+void TestToolRunner::findsTheToolWhateverTheCaseOfItsName() {
+    m_folder->installTool(QStringLiteral("JAVALOADER.EXE"));
+    m_runner->RunJavaLoader(QStringLiteral("settime"));
+    m_runner->RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w dir"),
+                                    QStringLiteral("FileListing.tmp"));
+    QCOMPARE(m_folder->received(),
+             (QList<QStringList>{{"-u", "-w", "settime"}, {"-u", "-w", "dir"}}));
+    QVERIFY(m_folder->readFile(QStringLiteral("FileListing.tmp")).startsWith("Name"));
+}
+
+void TestToolRunner::refusesCommandLinesLongerThan512() {
+    m_folder->installTool();
+    const QString prefix = QStringLiteral("JavaLoader -u -w erase -f ");
+    const QString name(512 - prefix.size(), u'm');
+    m_runner->RunJavaLoader(QStringLiteral("erase -f ") + name);
+    QCOMPARE(ToolCommandLine.size(), 512);
+    QCOMPARE(m_folder->received(), (QList<QStringList>{{"-u", "-w", "erase", "-f", name}}));
+
+    const QString message =
+        RaisedMessage([&] { m_runner->RunJavaLoader(QStringLiteral("erase -f ") + name + u'x'); });
+    QCOMPARE(message, QStringLiteral("The command line for JavaLoader.exe is 513 characters long; "
+                                     "it may have at most 512. Nothing was run"));
+    QCOMPARE(m_folder->received().size(), 1);
+}
+
+void TestToolRunner::raisesTheSystemErrorWhenTheToolCannotStart_data() {
+    QTest::addColumn<QFile::Permissions>("permissions");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not executable")
+        << (QFile::ReadOwner | QFile::WriteOwner) << "System Error.  Code: 5.\r\nAccess is denied";
+    QTest::newRow("not a program")
+        << (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+        << "System Error.  Code: 193.\r\nThe file is not a program that can be run";
+}
+
+void TestToolRunner::raisesTheSystemErrorWhenTheToolCannotStart() {
+    QFETCH(QFile::Permissions, permissions);
+    QFETCH(QString, message);
+    m_folder->writeFile(QStringLiteral("JavaLoader.exe"), QByteArray(64, '\x01'));
+    QVERIFY(QFile::setPermissions(QStringLiteral("JavaLoader.exe"), permissions));
+    QCOMPARE(RaisedMessage([&] { m_runner->RunJavaLoader(QStringLiteral("settime")); }), message);
+    QCOMPARE(ToolCommandLine, QStringLiteral("JavaLoader -u -w settime"));
+
+    m_folder->writeFile(QStringLiteral("EventLog.log"), "old");
+    m_runner->RunJavaLoaderCaptured(QStringLiteral("JavaLoader -u -w eventlog"),
+                                    QStringLiteral("EventLog.log"));
+    QCOMPARE(m_folder->readFile(QStringLiteral("EventLog.log")), QByteArray());
+}
+
+void TestToolRunner::failureStatusReturnsLikeSuccess() {
+    m_folder->installTool();
+    m_folder->writeState(Faults({{"exitStatus", 3}, {"rawStdout", "partial\r\n"}}));
+    m_runner->RunJavaLoader(QStringLiteral("settime"));
+    m_runner->RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w dir"),
+                                    QStringLiteral("FileListing.tmp"));
+    QCOMPARE(m_folder->received().size(), 2);
+    QCOMPARE(m_folder->readFile(QStringLiteral("FileListing.tmp")), QByteArray("partial\r\n"));
+    QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void TestToolRunner::captureHoldsExactlyWhatTheToolPrinted() {
+    m_folder->installTool();
+    const QByteArray bytes("line one\rtwo\r\n\x01 \xc3\xa9 three");
+    m_folder->writeState(Faults({{"rawStdout", QString::fromUtf8(bytes)}}));
+    m_folder->writeFile(QStringLiteral("dvinfo.tmp"), QByteArray(4096, 'x'));
+    m_runner->RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w deviceinfo"),
+                                    QStringLiteral("dvinfo.tmp"));
+    QCOMPARE(m_folder->readFile(QStringLiteral("dvinfo.tmp")), bytes);
+}
+
+void TestToolRunner::captureIsEmptiedEvenWhenNothingIsWritten_data() {
+    QTest::addColumn<bool>("toolInstalled");
+    QTest::newRow("tool prints nothing") << true;
+    QTest::newRow("tool cannot start") << false;
+}
+
+void TestToolRunner::captureIsEmptiedEvenWhenNothingIsWritten() {
+    QFETCH(bool, toolInstalled);
+    if (toolInstalled) {
+        m_folder->installTool();
+        m_folder->writeState(Faults({{"rawStdout", ""}}));
+    }
+    m_folder->writeFile(QStringLiteral("FileListing.tmp"), "left from an earlier run");
+    m_runner->RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w dir"),
+                                    QStringLiteral("FileListing.tmp"));
+    QCOMPARE(m_folder->readFile(QStringLiteral("FileListing.tmp")), QByteArray());
+    QCOMPARE(m_folder->received().size(), toolInstalled ? 1 : 0);
+    QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void TestToolRunner::uncreatableCaptureRaisesBeforeTheRun_data() {
+    QTest::addColumn<QString>("captureFile");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a folder of that name") << "busy.tmp"
+                                           << "File access denied";
+    QTest::newRow("in a missing folder") << "missing/dvinfo.tmp"
+                                         << "Path not found";
+}
+
+void TestToolRunner::uncreatableCaptureRaisesBeforeTheRun() {
+    QFETCH(QString, captureFile);
+    QFETCH(QString, message);
+    m_folder->installTool();
+    QVERIFY(QDir().mkdir(QStringLiteral("busy.tmp")));
+    QCOMPARE(RaisedMessage([&] {
+                 m_runner->RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w deviceinfo"),
+                                                 captureFile);
+             }),
+             message);
+    QVERIFY(m_folder->received().isEmpty());
+}
+
+void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
+    m_folder->installTool();
+    m_folder->writeState(Faults({{"hangSeconds", 30}, {"command", "settime"}}));
+    ToolRunner runner(*m_dialogs, 300ms);
+    const QString stopped = QStringLiteral("JavaLoader.exe did not finish in time and was stopped");
+    QCOMPARE(RaisedMessage([&] { runner.RunJavaLoader(QStringLiteral("settime")); }), stopped);
+
+    m_folder->writeState(Faults({{"hangSeconds", 30}, {"command", "dir"}}));
+    QCOMPARE(RaisedMessage([&] {
+                 runner.RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w dir"),
+                                              QStringLiteral("FileListing.tmp"));
+             }),
+             stopped);
+
+    runner.RunJavaLoader(QStringLiteral("clearlog"));
+    QCOMPARE(m_folder->received().size(), 3);
+    QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void TestToolRunner::logsRunsWithThePasswordMasked() {
+    m_folder->installTool();
+    m_folder->writeState({{"password", "right one"}});
+    DevicePassword = QStringLiteral("wrong one");
+    QLoggingCategory::setFilterRules(QStringLiteral("blumdrift.tool.info=true"));
+    g_log.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(CollectLog);
+    m_runner->RunJavaLoader(QStringLiteral("settime"));
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+
+    const QString log = g_log.join(u'\n');
+    QVERIFY2(log.startsWith(QStringLiteral("JavaLoader -u -w******** settime -- exited with "
+                                           "status 1 after")),
+             qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("standard error:")), qPrintable(log));
+    QVERIFY(!log.contains(QStringLiteral("wrong one")));
+}
+
+QTEST_GUILESS_MAIN(TestToolRunner)
+#include "tst_ToolRunner.moc"

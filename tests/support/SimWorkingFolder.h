@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A fresh working folder for the simulated device tool, made the process's current directory
+// for the fixture's lifetime, with access to the simulator's state file and received log.
+class SimWorkingFolder {
+public:
+    SimWorkingFolder();
+    ~SimWorkingFolder();
+    SimWorkingFolder(const SimWorkingFolder&) = delete;
+    SimWorkingFolder& operator=(const SimWorkingFolder&) = delete;
+
+    QString path() const;
+    QString filePath(const QString& name) const;
+
+    // Copies the simulator into the folder as an executable under this name.
+    void installTool(const QString& name = QStringLiteral("JavaLoader.exe")) const;
+
+    // Sets these top-level keys of the state file, creating it if missing; the simulator fills
+    // in every key left out.
+    void writeState(const QJsonObject& partial) const;
+    QJsonObject state() const;
+
+    // The arguments of every invocation so far, oldest first.
+    QList<QStringList> received() const;
+
+    QByteArray readFile(const QString& name) const;
+    void writeFile(const QString& name, const QByteArray& bytes) const;
+
+private:
+    QString m_previousCurrent;
+    QTemporaryDir m_folder;
+};
