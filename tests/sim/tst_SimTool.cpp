@@ -161,15 +161,18 @@ private Q_SLOTS:
 
     void dirListsEveryModule_data() {
         QTest::addColumn<QJsonObject>("given");
-        QTest::newRow("default device") << QJsonObject();
-        QTest::newRow("name wider than its column") << QJsonObject{
-            {"modules", QJsonArray{CoreBoot, ModuleJson("a_module_name_far_wider_than_32_chars",
-                                                        "10.20.30.40", 921600, false)}}};
-        QTest::newRow("no applications") << QJsonObject{{"modules", QJsonArray{CoreBoot}}};
+        QTest::addColumn<int>("modules");
+        const QJsonObject wide =
+            ModuleJson("a_module_name_far_wider_than_32_chars", "10.20.30.40", 921600, false);
+        QTest::newRow("default device") << QJsonObject() << 44;
+        QTest::newRow("name wider than its column")
+            << QJsonObject{{"modules", QJsonArray{CoreBoot, wide}}} << 2;
+        QTest::newRow("no applications") << QJsonObject{{"modules", QJsonArray{CoreBoot}}} << 1;
     }
 
     void dirListsEveryModule() {
         QFETCH(QJsonObject, given);
+        QFETCH(int, modules);
         m_folder->writeState(given);
 
         const Finished run = runTool(Command("dir"));
@@ -184,10 +187,11 @@ private Q_SLOTS:
             QVERIFY2(QRegularExpression("^\\S+ +\\S+ +\\d+ ").match(line).hasMatch(), line);
             listed.append(QString::fromLatin1(line.simplified()));
         }
-        const QStringList expected = ModuleWords(m_folder->state()["modules"].toArray());
-        QVERIFY(expected.size() >= (given.isEmpty() ? 30 : 1));
+        QStringList expected = ModuleWords(m_folder->state()["modules"].toArray());
+        QCOMPARE(expected.size(), modules);
+        expected.sort();
         listed.sort();
-        QCOMPARE(listed, QStringList(expected).sorted());
+        QCOMPARE(listed, expected);
     }
 
     void refusesWithoutChange_data() {
