@@ -2,11 +2,13 @@
 
 QIcon ProgramIcon() { return QIcon(QStringLiteral(":/icons/Blumdrift.svg")); }
 
-QFont WindowFont() {
+QFont DesignFont(const QString& family, int pixelSize) {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+    font.setFamilies({family, QStringLiteral("Microsoft Sans Serif"),
                       QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
                       QStringLiteral("Sans Serif")});
-    font.setPixelSize(11);
+    font.setPixelSize(pixelSize);
     return font;
 }
+
+QFont WindowFont() { return DesignFont(QStringLiteral("MS Sans Serif"), 11); }

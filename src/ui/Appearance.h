@@ -6,5 +6,9 @@
 // The program's icon: three interlocking dark gears with white outlines.
 QIcon ProgramIcon();
 
-// "MS Sans Serif" 11 pixels high where it exists, otherwise the closest sans-serif at hand.
+// The font of that family and pixel height where it exists, otherwise the closest sans-serif at
+// hand.
+QFont DesignFont(const QString& family, int pixelSize);
+
+// "MS Sans Serif", 11 pixels high: the main window's font, which its controls inherit.
 QFont WindowFont();

@@ -1,0 +1,3 @@
+#include "ui/ImageList.h"
+
+QIcon ImageList1(int) { return {}; }

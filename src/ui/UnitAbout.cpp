@@ -1,0 +1,3 @@
+#include "ui/UnitAbout.h"
+
+TFormAbout::TFormAbout(QWidget* parent) : QWidget(parent) {}
