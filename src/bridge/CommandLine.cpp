@@ -2,7 +2,9 @@
 
 namespace {
 
-bool IsSeparator(QChar c) { return c == u' ' || c == u'\t'; }
+bool IsSeparator(QChar c) {
+    return c == u' ' || c == u'\t';
+}
 
 bool NeedsQuotes(const QString& value) {
     for (QChar c : value) {

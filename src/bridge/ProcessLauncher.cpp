@@ -65,7 +65,8 @@ bool PrepareProcess(QProcess& process, const ProcessRequest& request, ProcessRun
 ProcessRun StartFailure(const QProcess& process) {
     if (!QFileInfo(process.program()).isExecutable())
         return NotStarted(ErrorAccessDenied, QStringLiteral("Access is denied."));
-    return NotStarted(ErrorBadExeFormat, QStringLiteral("The file is not a program that can be run."));
+    return NotStarted(ErrorBadExeFormat,
+                      QStringLiteral("The file is not a program that can be run."));
 }
 #endif
 

@@ -52,8 +52,8 @@ void QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs
     window.ProcessPendingMessages();
     if (!ToolIsPresent()) {
         ShowStartupError(
-            dialogs,
-            QStringLiteral("Could not run JavaLoader.exe - File does not exist. Program will close"));
+            dialogs, QStringLiteral(
+                         "Could not run JavaLoader.exe - File does not exist. Program will close"));
         window.RequestEnd();
         return;
     }

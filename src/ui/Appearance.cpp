@@ -1,6 +1,8 @@
 #include "ui/Appearance.h"
 
-QIcon ProgramIcon() { return QIcon(QStringLiteral(":/icons/Blumdrift.svg")); }
+QIcon ProgramIcon() {
+    return QIcon(QStringLiteral(":/icons/Blumdrift.svg"));
+}
 
 QFont DesignFont(const QString& family, int pixelSize) {
     QFont font;
@@ -11,4 +13,6 @@ QFont DesignFont(const QString& family, int pixelSize) {
     return font;
 }
 
-QFont WindowFont() { return DesignFont(QStringLiteral("MS Sans Serif"), 11); }
+QFont WindowFont() {
+    return DesignFont(QStringLiteral("MS Sans Serif"), 11);
+}

@@ -19,11 +19,19 @@ constexpr QSize ClientSizeSlack(8, 2);
 
 } // namespace
 
-TForm1::TForm1(UserDialogs& dialogs, std::chrono::milliseconds toolWaitLimit)
-    : m_dialogs(dialogs), m_runner(dialogs, toolWaitLimit) {
+TForm1::TForm1(UserDialogs& dialogs, ShellLauncher& shell, std::chrono::milliseconds toolWaitLimit)
+    : m_dialogs(dialogs), m_shell(shell), m_runner(dialogs, toolWaitLimit) {
     BuildFrame();
+    BuildPages();
+    BuildButtons();
+    BuildFileGrid();
+    BuildMenu();
+    ApplyClientSizeLimits();
+    move(screen()->availableGeometry().center() - rect().center());
     FormCreate(this);
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::BuildFrame() {
     setObjectName(QStringLiteral("Form1"));
@@ -50,9 +58,6 @@ void TForm1::BuildFrame() {
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
     ProgressBar->setTextVisible(false);
-
-    ApplyClientSizeLimits();
-    move(screen()->availableGeometry().center() - rect().center());
 }
 
 void TForm1::ApplyClientSizeLimits() {
@@ -65,6 +70,7 @@ void TForm1::ApplyClientSizeLimits() {
 
 void TForm1::FormCreate(QObject*) {
     ToolShowMode = SW_HIDE;
+    SetRunTimeLabelTexts();
     SetUpStatusBar();
     FirstActivation = 1;
     AskDevicePassword(m_dialogs);
@@ -86,21 +92,32 @@ void TForm1::StatusBar1DrawPanel(QStatusBar* statusBar, StatusPanel* panel, cons
     ProgressBar->setGeometry(rect.left(), rect.top(), rect.width() - 15, rect.height());
 }
 
-void TForm1::FormActivate(QObject*) { QueryDevice(*this, m_runner, m_dialogs); }
+void TForm1::FormActivate(QObject*) {
+    QueryDevice(*this, m_runner, m_dialogs);
+}
 
-void TForm1::SetWindowEnabled(bool enabled) { setEnabled(enabled); }
+void TForm1::SetWindowEnabled(bool enabled) {
+    setEnabled(enabled);
+}
 
-void TForm1::ProcessPendingMessages() { QCoreApplication::processEvents(); }
+void TForm1::ProcessPendingMessages() {
+    QCoreApplication::processEvents();
+}
 
-void TForm1::SetOsVersionPanel(const QString& text) { StatusBar1->Panel(0)->setText(text); }
+void TForm1::SetOsVersionPanel(const QString& text) {
+    StatusBar1->Panel(0)->setText(text);
+}
 
 void TForm1::RequestEnd() {
     m_endRequested = true;
     // Queued, so that a request made before the event loop runs still ends it.
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
-QString TForm1::PanelText(int panel) const { return StatusBar1->Panel(panel)->text(); }
+QString TForm1::PanelText(int panel) const {
+    return StatusBar1->Panel(panel)->text();
+}
 
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -119,7 +136,11 @@ void TForm1::changeEvent(QEvent* event) {
 // ending the program, is never started again.
 void TForm1::OnActivation() {
     if (isEnabled())
-        RunGuarded(m_dialogs, [this] { FormActivate(this); });
+        Guarded(&TForm1::FormActivate, this);
+}
+
+void TForm1::Guarded(Handler handler, QObject* sender) {
+    RunGuarded(m_dialogs, [&] { (this->*handler)(sender); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 // Writes pictures of the real windows, started against the simulated device, into the folder
 // given as the only argument.
 #include "support/RecordingDialogs.h"
+#include "support/RecordingShell.h"
 #include "support/SimWorkingFolder.h"
 #include "ui/Unit1.h"
 
@@ -21,7 +22,8 @@ int main(int argc, char* argv[]) {
     SimWorkingFolder folder;
     folder.installTool();
     RecordingDialogs dialogs;
-    TForm1 form(dialogs);
+    RecordingShell shell;
+    TForm1 form(dialogs, shell);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;

@@ -1,6 +1,7 @@
 #include "bridge/ProgramVariables.h"
 #include "startup/DeviceQuery.h"
 #include "support/RecordingDialogs.h"
+#include "support/RecordingShell.h"
 #include "support/SimWorkingFolder.h"
 #include "ui/Unit1.h"
 
@@ -49,6 +50,7 @@ private:
 
     std::optional<SimWorkingFolder> m_folder;
     RecordingDialogs m_dialogs;
+    RecordingShell m_shell;
     std::unique_ptr<TForm1> m_form;
 };
 
@@ -65,7 +67,7 @@ void TestStartupQuery::cleanup() {
 
 TForm1& TestStartupQuery::StartProgram(std::optional<QString> password) {
     m_dialogs.QueueText(password);
-    m_form = std::make_unique<TForm1>(m_dialogs);
+    m_form = std::make_unique<TForm1>(m_dialogs, m_shell);
     m_form->show();
     QCoreApplication::processEvents();
     return *m_form;

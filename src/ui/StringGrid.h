@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QBrush>
+#include <QFont>
+#include <QTableView>
+
+// Where a cell is being drawn: the painter with the brush, text colour and font already chosen
+// for the cell (highlight colours in the selected row).
+struct GridCanvas {
+    QPainter& painter;
+    QBrush brush;
+    QColor textColor;
+    QFont font;
+
+    int TextWidth(const QString& text) const;
+    // Fills the clip rectangle with the brush (unless it is empty), then writes the text with its
+    // top left corner at (x, y), cut off at the clip rectangle.
+    void TextRect(const QRect& clip, int x, int y, const QString& text);
+};
+
+class StringGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit StringGridModel(int columns, QObject* parent);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    QStringList& Heading() { return m_heading; }
+    QList<QStringList>& Rows() { return m_rows; }
+    void Reset(QStringList heading, QList<QStringList> rows);
+    void ResizeRows(int count);
+    void CellChanged(int column, int row);
+
+private:
+    int m_columns;
+    QStringList m_heading;
+    QList<QStringList> m_rows;
+};
+
+// A grid of text cells numbered as a classic string grid numbers them: row 0 is the fixed heading
+// row (shown as the table's header, so it can never be selected), rows 1 to RowCount() - 1 are
+// the data rows. Whole rows are selected, one at a time.
+class StringGrid : public QTableView {
+    Q_OBJECT
+public:
+    StringGrid(int columns, QWidget* parent);
+
+    int RowCount() const;
+    void SetRowCount(int rows);
+    QString Cells(int column, int row) const;
+    void SetCells(int column, int row, const QString& text);
+    // Replaces the heading and every data row at once.
+    void SetAllRows(QStringList heading, QList<QStringList> rows);
+
+    // The selected row; 0 when no data row is selected.
+    int Row() const;
+    void SetRow(int row);
+
+Q_SIGNALS:
+    // After the default drawing of a cell: the text 2 pixels right of and below the cell's top
+    // left corner, on the cell's background.
+    void DrawCell(QObject* sender, int column, int row, const QRect& rect, GridCanvas& canvas);
+
+private:
+    friend class StringGridDelegate;
+    StringGridModel* m_model;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "bridge/ShellLauncher.h"
+
+#include <QList>
+#include <QStringList>
+
+// Records what would have been handed to the desktop.
+class RecordingShell : public ShellLauncher {
+public:
+    void ShellExecute(const QString& file, const QString& parameters) override {
+        launched << QStringList{file, parameters};
+    }
+
+    QList<QStringList> launched;
+};
