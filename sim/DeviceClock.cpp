@@ -1,0 +1,5 @@
+#include "DeviceClock.h"
+
+QDateTime DeviceNow(const DeviceState& state) {
+    return QDateTime::currentDateTime().addSecs(state.clockOffsetSeconds);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct Module {
+    QString name;
+    QString version;
+    qint64 size = 0;
+    bool system = false;
+};
+
+struct DeviceState {
+    QString osVersion;
+    QString password;
+    bool attached = true;
+    QList<Module> modules;
+    QStringList eventLog;
+    qint64 clockOffsetSeconds = 0;
+    QJsonObject itPolicy;
+    QStringList userFiles;
+    QJsonObject moduleData;
+    QJsonObject faults;
+};
+
+// Keys missing from the object take their values from the default device.
+DeviceState StateFromJson(const QJsonObject& object);
+QJsonObject StateToJson(const DeviceState& state);
+
+const Module* FindModule(const DeviceState& state, const QString& name);

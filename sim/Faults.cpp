@@ -1,0 +1,83 @@
+#include "Faults.h"
+
+#include "PseudoRandom.h"
+
+#include <QJsonArray>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+constexpr quint32 GarbageSeed = 0x5eed1e55;
+
+std::optional<qint64> Integer(const QJsonObject& knobs, const char* key) {
+    const QJsonValue value = knobs[QLatin1String(key)];
+    return value.isDouble() ? std::optional(value.toInteger()) : std::nullopt;
+}
+
+std::optional<QStringList> Lines(const QJsonValue& value) {
+    if (!value.isArray()) {
+        return std::nullopt;
+    }
+    QStringList lines;
+    for (const QJsonValue& line : value.toArray()) {
+        lines.append(line.toString());
+    }
+    return lines;
+}
+
+QByteArray Filler(qint64 count) {
+    QByteArray filler;
+    for (int line = 1; filler.size() < count; ++line) {
+        filler += "filler line " + QByteArray::number(line).rightJustified(6, '0') +
+                  " ----------------------------------------\r\n";
+    }
+    filler.truncate(count);
+    return filler;
+}
+
+} // namespace
+
+Faults FaultsFor(const QJsonObject& knobs, const QString& commandWord) {
+    const QJsonValue command = knobs["command"];
+    if (!command.isUndefined() && command.toString() != commandWord) {
+        return {};
+    }
+    const QJsonValue raw = knobs["rawStdout"];
+    return {
+        knobs["hangSeconds"].toDouble(),
+        Integer(knobs, "exitStatus"),
+        knobs["crash"].toBool(),
+        raw.isString() ? std::optional(raw.toString().toUtf8()) : std::nullopt,
+        Lines(knobs["deviceInfoLines"]),
+        Integer(knobs, "garbageBytes"),
+        Integer(knobs, "oversizedOutputBytes"),
+        knobs["malformedModuleLine"].toBool(),
+        knobs["noScreenshot"].toBool(),
+    };
+}
+
+void ActBeforeAnswering(const Faults& faults) {
+    if (faults.crash) {
+        std::abort();
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(faults.hangSeconds));
+}
+
+QByteArray ShapeStdout(const QStringList& lines, const Faults& faults) {
+    if (faults.rawStdout) {
+        return *faults.rawStdout;
+    }
+    if (faults.garbageBytes) {
+        return PseudoRandomBytes(*faults.garbageBytes, GarbageSeed);
+    }
+    QByteArray output;
+    for (const QString& line : lines) {
+        output += line.toUtf8() + "\r\n";
+    }
+    if (faults.oversizedOutputBytes && *faults.oversizedOutputBytes > output.size()) {
+        output += Filler(*faults.oversizedOutputBytes - output.size());
+    }
+    return output;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QStringList>
+#include <optional>
+
+// The simulator's own files in the working folder: the device it plays and the log of what it
+// was asked to do.
+namespace WorkingFolder {
+
+inline const QString StateFileName = QStringLiteral("JavaLoaderSim.json");
+inline const QString ReceivedLogName = QStringLiteral("JavaLoaderSim.log");
+
+bool HasState();
+// An empty object when the file does not exist yet; nothing when it holds no JSON object.
+std::optional<QJsonObject> ReadState();
+bool WriteState(const QJsonObject& state);
+
+bool AppendReceived(const QStringList& arguments);
+
+} // namespace WorkingFolder
