@@ -5,6 +5,9 @@
 
 enum class MessageIcon { None, Error };
 enum class TextEcho { Normal, Password };
+// Who a message box belongs to: the active window, which waits for it, or no window, so that the
+// main window stays usable while it is open.
+enum class MessageOwner { ActiveWindow, None };
 
 // Every question and message the program puts to the user goes through this seam, so tests can
 // answer the dialogs and record what was shown. The real dialogs live with the window code.
@@ -12,12 +15,19 @@ class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
 
-    // A modal box with one OK button.
-    virtual void ShowMessage(const QString& caption, const QString& text, MessageIcon icon) = 0;
+    // A box with one OK button.
+    virtual void ShowMessage(const QString& caption, const QString& text, MessageIcon icon,
+                             MessageOwner owner = MessageOwner::ActiveWindow) = 0;
 
     // A modal one-line entry of at most 255 characters; no value when the user cancels.
     virtual std::optional<QString> AskText(const QString& caption, const QString& prompt,
                                            TextEcho echo) = 0;
+
+    // A modal question with Yes (the default) and No (also Escape); true for Yes.
+    virtual bool AskYesNo(const QString& caption, const QString& text) = 0;
+
+    // The file-open dialog; `filter` is "description|pattern; pattern". No value when cancelled.
+    virtual std::optional<QString> ChooseFile(const QString& filter) = 0;
 };
 
 inline constexpr int MaxEntryLength = 255;

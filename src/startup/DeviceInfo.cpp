@@ -1,21 +1,13 @@
 #include "startup/DeviceInfo.h"
 
 #include "bridge/AppError.h"
+#include "bridge/TextLines.h"
 
 #include <QIODevice>
 #include <algorithm>
 #include <array>
 
 namespace {
-
-QByteArray ReadLine(QIODevice& device) {
-    QByteArray line = device.readLine();
-    if (line.endsWith('\n'))
-        line.chop(1);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    return line;
-}
 
 bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -34,7 +26,7 @@ int HexPieceValue(const QByteArray& piece) {
 QByteArray ReadFourthLine(QIODevice& answer) {
     QByteArray line;
     for (int i = 0; i < 4; ++i)
-        line = ReadLine(answer);
+        line = ReadTextLine(answer);
     return line;
 }
 

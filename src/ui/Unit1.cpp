@@ -139,8 +139,13 @@ void TForm1::OnActivation() {
         Guarded(&TForm1::FormActivate, this);
 }
 
+// An operation abandoned by an error leaves no stale status behind: after the report the
+// status text is cleared and the progress bar hidden.
 void TForm1::Guarded(Handler handler, QObject* sender) {
-    RunGuarded(m_dialogs, [&] { (this->*handler)(sender); });
+    if (RunGuarded(m_dialogs, [&] { (this->*handler)(sender); }))
+        return;
+    StatusBar1->Panel(1)->clear();
+    ProgressBar->hide();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

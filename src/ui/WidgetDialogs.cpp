@@ -1,6 +1,8 @@
 #include "ui/WidgetDialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,11 +19,38 @@ void CentreOnScreen(QWidget& dialog) {
 
 } // namespace
 
-void WidgetDialogs::ShowMessage(const QString& caption, const QString& text, MessageIcon icon) {
+void WidgetDialogs::ShowMessage(const QString& caption, const QString& text, MessageIcon icon,
+                                MessageOwner owner) {
+    const bool owned = owner == MessageOwner::ActiveWindow;
     QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    caption, text, QMessageBox::Ok, QApplication::activeWindow());
-    box.setWindowModality(Qt::ApplicationModal);
+                    caption, text, QMessageBox::Ok, owned ? QApplication::activeWindow() : nullptr);
+    box.setWindowModality(owned ? Qt::ApplicationModal : Qt::NonModal);
     box.exec();
+}
+
+bool WidgetDialogs::AskYesNo(const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    CentreOnScreen(box);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> WidgetDialogs::ChooseFile(const QString& filter) {
+    QFileDialog dialog(QApplication::activeWindow(), QString(), QString(), QtNameFilter(filter));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+QString QtNameFilter(const QString& filter) {
+    const QString description = filter.section(u'|', 0, 0).trimmed();
+    QStringList patterns = filter.section(u'|', 1).split(u';', Qt::SkipEmptyParts);
+    for (QString& pattern : patterns)
+        pattern = pattern.trimmed();
+    return description + QStringLiteral(" (") + patterns.join(u' ') + u')';
 }
 
 std::optional<QString> WidgetDialogs::AskText(const QString& caption, const QString& prompt,

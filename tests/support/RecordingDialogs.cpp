@@ -1,16 +1,28 @@
 #include "support/RecordingDialogs.h"
 
-void RecordingDialogs::ShowMessage(const QString& caption, const QString& text,
-                                   MessageIcon icon) {
-    shown << Shown{QStringLiteral("message"), caption, text, icon, TextEcho::Normal};
-    if (onMessage)
-        onMessage();
+void RecordingDialogs::ShowMessage(const QString& caption, const QString& text, MessageIcon icon,
+                                   MessageOwner owner) {
+    shown << Shown{QStringLiteral("message"), caption, text, icon, TextEcho::Normal, owner};
+    if (whileShown)
+        whileShown();
 }
 
 std::optional<QString> RecordingDialogs::AskText(const QString& caption, const QString& prompt,
                                                  TextEcho echo) {
     shown << Shown{QStringLiteral("text"), caption, prompt, MessageIcon::None, echo};
     return m_textAnswers.isEmpty() ? std::nullopt : m_textAnswers.takeFirst();
+}
+
+bool RecordingDialogs::AskYesNo(const QString& caption, const QString& text) {
+    shown << Shown{QStringLiteral("yesno"), caption, text};
+    return !m_yesNoAnswers.isEmpty() && m_yesNoAnswers.takeFirst();
+}
+
+std::optional<QString> RecordingDialogs::ChooseFile(const QString& filter) {
+    shown << Shown{QStringLiteral("file"), QString(), filter};
+    if (whileShown)
+        whileShown();
+    return m_fileAnswers.isEmpty() ? std::nullopt : m_fileAnswers.takeFirst();
 }
 
 QStringList RecordingDialogs::MessageTexts() const {

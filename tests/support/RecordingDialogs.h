@@ -12,27 +12,35 @@
 class RecordingDialogs : public UserDialogs {
 public:
     struct Shown {
-        QString kind; // "message" or "text"
+        QString kind; // "message", "text", "yesno" or "file"
         QString caption;
         QString text;
         MessageIcon icon = MessageIcon::None;
         TextEcho echo = TextEcho::Normal;
+        MessageOwner owner = MessageOwner::ActiveWindow;
 
         friend bool operator==(const Shown&, const Shown&) = default;
     };
 
-    void ShowMessage(const QString& caption, const QString& text, MessageIcon icon) override;
+    void ShowMessage(const QString& caption, const QString& text, MessageIcon icon,
+                     MessageOwner owner = MessageOwner::ActiveWindow) override;
     std::optional<QString> AskText(const QString& caption, const QString& prompt,
                                    TextEcho echo) override;
+    bool AskYesNo(const QString& caption, const QString& text) override;
+    std::optional<QString> ChooseFile(const QString& filter) override;
 
     void QueueText(std::optional<QString> answer) { m_textAnswers << answer; }
+    void QueueYesNo(bool yes) { m_yesNoAnswers << yes; }
+    void QueueFile(std::optional<QString> path) { m_fileAnswers << path; }
 
     QList<Shown> shown;
-    // Called while each message is on screen, to look at the window behind it.
-    std::function<void()> onMessage;
+    // Called while each message box or file dialog is open, to look at the window behind it.
+    std::function<void()> whileShown;
 
     QStringList MessageTexts() const;
 
 private:
     QList<std::optional<QString>> m_textAnswers;
+    QList<bool> m_yesNoAnswers;
+    QList<std::optional<QString>> m_fileAnswers;
 };

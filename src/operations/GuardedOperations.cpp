@@ -1,0 +1,35 @@
+#include "operations/GuardedOperations.h"
+
+#include "bridge/JavaLoaderCommands.h"
+#include "bridge/ProgramVariables.h"
+#include "bridge/UserDialogs.h"
+#include "operations/StatusKind.h"
+#include "operations/ToolOperation.h"
+
+// The words are challenges that make the user stop and type, shown in the prompt: not secrets.
+const GuardedOperation WipeApplications{
+    QStringLiteral("PbxnYjjtvqJllm"),
+    QStringLiteral(" (Case Sensitive) to continue with Wiping Apps:"), skWipeApps,
+    JavaLoader::WipeApps};
+const GuardedOperation WipeFileSystem{
+    QStringLiteral("LzecQqqlQqxqpq"),
+    QStringLiteral(" (Case Sensitive) to continue with Wiping File System:"), skWipeFileSys,
+    JavaLoader::WipeFileSystem};
+const GuardedOperation ResetItPolicy{QStringLiteral("EfggpJBUdmrwz"),
+                                     QStringLiteral(" (Case Sensitive) to Reset IT Policy:"),
+                                     skResetITPolicy, JavaLoader::ResetToFactory};
+
+void RunGuardedOperation(const OperationContext& context, const GuardedOperation& operation) {
+    const QString prompt = QStringLiteral("Please enter \"") + operation.confirmationWord + u'"' +
+                           operation.promptTail;
+    ConfirmationWord =
+        context.dialogs.AskText(QStringLiteral("Validate Action"), prompt, TextEcho::Normal)
+            .value_or(QString());
+    if (ConfirmationWord != operation.confirmationWord) {
+        context.dialogs.ShowMessage(
+            QStringLiteral("Error"),
+            QStringLiteral("Incorrect confirmation word or operation aborted"), MessageIcon::Error);
+        return;
+    }
+    RunUnderStatus(context, operation.statusKind, operation.command);
+}

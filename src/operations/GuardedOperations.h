@@ -1,0 +1,20 @@
+#pragma once
+
+#include "operations/OperationWindow.h"
+
+#include <QString>
+
+// The destructive operations: each runs only after its confirmation word, shown in the prompt,
+// has been typed exactly.
+struct GuardedOperation {
+    QString confirmationWord;
+    QString promptTail;
+    quint8 statusKind;
+    QString command;
+};
+
+extern const GuardedOperation WipeApplications;
+extern const GuardedOperation WipeFileSystem;
+extern const GuardedOperation ResetItPolicy;
+
+void RunGuardedOperation(const OperationContext& context, const GuardedOperation& operation);

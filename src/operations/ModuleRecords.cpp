@@ -1,0 +1,119 @@
+#include "operations/ModuleRecords.h"
+
+#include "bridge/AppError.h"
+#include "bridge/TextLines.h"
+
+#include <QCollator>
+#include <QIODevice>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+namespace {
+
+QString ExponentForm(double value, const QLocale& locale) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.5E", value);
+    const QByteArray text(digits);
+    const qsizetype e = text.indexOf('E');
+    QByteArray mantissa = text.left(e);
+    while (mantissa.endsWith('0'))
+        mantissa.chop(1);
+    if (mantissa.endsWith('.'))
+        mantissa.chop(1);
+    const int exponent = text.mid(e + 1).toInt();
+    return QString::fromLatin1(mantissa).replace(u'.', locale.decimalPoint()) + u'E' +
+           QString::number(exponent);
+}
+
+// Cuts the text before the first blank off the front of `rest`, together with that blank and the
+// blanks after it; nothing is cut when there is no blank.
+QByteArray TakeWord(QByteArray& rest) {
+    const qsizetype blank = rest.indexOf(' ');
+    if (blank < 0)
+        return {};
+    QByteArray word = rest.left(blank);
+    rest.remove(0, blank + 1);
+    TrimLeadingSpaces(rest);
+    return word;
+}
+
+} // namespace
+
+void TrimLeadingSpaces(QByteArray& text) {
+    qsizetype blanks = 0;
+    while (blanks < text.size() - 1 && text[blanks] == ' ')
+        ++blanks;
+    text.remove(0, blanks);
+}
+
+QByteArray FormatSizeKB(const QByteArray& byteCount, const QLocale& locale) {
+    const QString text = QString::fromLocal8Bit(byteCount);
+    QLocale strict = locale;
+    strict.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double bytes = strict.toDouble(text, &ok);
+    if (!ok || !std::isfinite(bytes))
+        throw AppError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    const double kilobytes = bytes / 1024;
+    const double rounded = std::round(kilobytes);
+    const QString size = std::abs(rounded) >= 1e6 ? ExponentForm(kilobytes, locale)
+                                                  : locale.toString(qint64(rounded));
+    return (size + QStringLiteral("  KB")).toLocal8Bit();
+}
+
+QByteArray ModuleRecord(const QByteArray& moduleLine, const QLocale& locale) {
+    QByteArray rest = moduleLine;
+    const QByteArray name = TakeWord(rest);
+    const QByteArray version = TakeWord(rest);
+    const qsizetype blank = rest.indexOf(' ');
+    const QByteArray byteCount = blank < 0 ? QByteArray() : rest.left(blank);
+    return name + ';' + version + ';' + FormatSizeKB(byteCount, locale) + ';';
+}
+
+QList<QByteArray> ParseModuleListing(QIODevice& listing, const QLocale& locale) {
+    QList<QByteArray> records;
+    while (!listing.atEnd()) {
+        const QByteArray line = ReadTextLine(listing);
+        if (line.startsWith("-----")) {
+            ReadTextLine(listing);
+            continue;
+        }
+        if (line.startsWith("Name"))
+            continue;
+        records << ModuleRecord(line, locale);
+    }
+    return records;
+}
+
+QList<QByteArray> SortRecords(QList<QByteArray> records, const QLocale& locale) {
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QList<QCollatorSortKey> keys;
+    keys.reserve(records.size());
+    for (const QByteArray& record : records)
+        keys << collator.sortKey(QString::fromLocal8Bit(record));
+    QList<qsizetype> order(records.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](qsizetype a, qsizetype b) { return keys[a].compare(keys[b]) < 0; });
+    QList<QByteArray> sorted;
+    sorted.reserve(records.size());
+    for (qsizetype i : order)
+        sorted << std::move(records[i]);
+    return sorted;
+}
+
+std::array<QByteArray, 3> RecordFields(const QByteArray& record) {
+    std::array<QByteArray, 3> fields;
+    QByteArray rest = record;
+    for (QByteArray& field : fields) {
+        const qsizetype semicolon = rest.indexOf(';');
+        if (semicolon < 0)
+            continue;
+        field = rest.left(semicolon);
+        rest.remove(0, semicolon + 1);
+    }
+    return fields;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QtGlobal>
+
+class ShellLauncher;
+class ToolRunner;
+class UserDialogs;
+
+// What the device operations need of the main window. Grid rows are numbered as the window
+// shows them: row 0 is the heading, rows 1 to GridRowCount() - 1 the modules.
+class OperationWindow {
+public:
+    virtual ~OperationWindow() = default;
+
+    // Shows (flag set) or clears the status text of a kind, then lets the window paint.
+    virtual void UpdatePanel(quint8 kind, bool flag) = 0;
+
+    virtual int GridRowCount() const = 0;
+    virtual QString GridCell(int column, int row) const = 0;
+    // The selected module row; 0 when no module is selected.
+    virtual int GridSelectedRow() const = 0;
+    virtual void SetGridCurrentRow(int row) = 0;
+    // Replaces the heading and all module rows and selects row 1.
+    virtual void FillGrid(const QStringList& heading, QList<QStringList> rows) = 0;
+    // Gives the grid the keyboard focus when it can take it (its page is in front).
+    virtual void FocusGrid() = 0;
+
+    virtual void SetProgressBarVisible(bool visible) = 0;
+    virtual void SetProgressPosition(int position) = 0;
+
+    // Performs the click of the "Retrieve File Listing" button.
+    virtual void ClickRetrieveFiles() = 0;
+};
+
+// Everything an operation works with.
+struct OperationContext {
+    OperationWindow& window;
+    ToolRunner& runner;
+    UserDialogs& dialogs;
+    ShellLauncher& shell;
+};

@@ -1,0 +1,23 @@
+#include "operations/StatusKind.h"
+
+#include <array>
+
+std::optional<QString> StatusText(quint8 kind) {
+    static const std::array<const char*, 12> Texts = {
+        "Setting BlackBerry Time...",
+        "Taking a Screenshot...",
+        "Retrieving Files...",
+        nullptr,
+        "Wiping Applications from Device...",
+        "Wiping Device File System...",
+        "Removing File From Device...",
+        "Loading File To Device...",
+        "Saving File from Device to PC...",
+        "Resetting IT Policy...",
+        "Retrieving Event Log...",
+        "Clearing Event Log...",
+    };
+    if (kind >= Texts.size() || !Texts[kind])
+        return std::nullopt;
+    return QString::fromLatin1(Texts[kind]);
+}
