@@ -1,0 +1,164 @@
+#include "bridge/AppError.h"
+#include "operations/ModuleRecords.h"
+
+#include <QBuffer>
+#include <QTest>
+
+namespace {
+
+const QLocale Comma(QLocale::English, QLocale::UnitedStates);
+const QLocale German(QLocale::German, QLocale::Germany);
+const QLocale NoSeparator = QLocale::c();
+
+QString ResultOrError(const std::function<QByteArray()>& action) {
+    try {
+        return QString::fromLocal8Bit(action());
+    } catch (const AppError& error) {
+        return error.message();
+    }
+}
+
+} // namespace
+
+class TestModuleRecords : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void formatsSizes_data();
+    void formatsSizes();
+    void parsesTheListing_data();
+    void parsesTheListing();
+    void trimsLeadingSpaces_data();
+    void trimsLeadingSpaces();
+    void sortsIgnoringCase();
+    void splitsRecordsIntoFields_data();
+    void splitsRecordsIntoFields();
+};
+
+void TestModuleRecords::formatsSizes_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("size");
+    const struct {
+        const char* bytes;
+        const char* comma;
+        const char* none;
+    } sizes[] = {
+        {"2048", "2  KB", "2  KB"},
+        {"1536", "2  KB", "2  KB"},
+        {"1535", "1  KB", "1  KB"},
+        {"512", "1  KB", "1  KB"},
+        {"511", "0  KB", "0  KB"},
+        {"123456", "121  KB", "121  KB"},
+        {"1234567", "1,206  KB", "1206  KB"},
+        {"-2048", "-2  KB", "-2  KB"},
+        {"2e3", "2  KB", "2  KB"},
+        {" 2048 ", "2  KB", "2  KB"},
+        {"1023999487", "999,999  KB", "999999  KB"},
+        {"1023999488", "1E6  KB", "1E6  KB"},
+        {"1264197529.6", "1.23457E6  KB", "1.23457E6  KB"},
+        {"", "'' is not a valid floating point value", "'' is not a valid floating point value"},
+        {"12x4", "'12x4' is not a valid floating point value",
+         "'12x4' is not a valid floating point value"},
+        {"1,024", "'1,024' is not a valid floating point value",
+         "'1,024' is not a valid floating point value"},
+        {"nan", "'nan' is not a valid floating point value",
+         "'nan' is not a valid floating point value"},
+    };
+    for (const auto& row : sizes) {
+        QTest::addRow("%s, comma", row.bytes) << Comma << QByteArray(row.bytes) << row.comma;
+        QTest::addRow("%s, none", row.bytes) << NoSeparator << QByteArray(row.bytes) << row.none;
+    }
+    QTest::newRow("decimal comma") << German << QByteArray("1264197529,6") << "1,23457E6  KB";
+    QTest::newRow("dot groups") << German << QByteArray("1234567") << "1.206  KB";
+}
+
+void TestModuleRecords::formatsSizes() {
+    QFETCH(QLocale, locale);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, size);
+    QCOMPARE(ResultOrError([&] { return FormatSizeKB(bytes, locale); }), size);
+}
+
+void TestModuleRecords::parsesTheListing_data() {
+    QTest::addColumn<QByteArray>("listing");
+    QTest::addColumn<QString>("records");
+    QTest::newRow("headings, separators and modules")
+        << QByteArray("Name      Version   Size\r\n"
+                      "------------------------\r\n"
+                      "System modules\r\n"
+                      "core_os 4.5.0.18 2048 2026-01-01\r\n"
+                      "-----\r\n"
+                      "skipped 1.0 1 \r\n"
+                      "Beta 1.0 1536 \n")
+        << "core_os;4.5.0.18;2  KB;|Beta;1.0;2  KB;";
+    QTest::newRow("separator as the last line") << QByteArray("a 1 2048 \r\n-----") << "a;1;2  KB;";
+    QTest::newRow("empty line after a separator")
+        << QByteArray("-----\r\n\r\na 1 0 \r\n") << "a;1;0  KB;";
+    QTest::newRow("module named like the heading") << QByteArray("NameService 1.0 2048 \r\n") << "";
+    QTest::newRow("several blanks") << QByteArray("abc   1.0    2048   x\r\n") << "abc;1.0;2  KB;";
+    QTest::newRow("a tab is no blank")
+        << QByteArray("abc\t1.0 2048 5 \r\n") << "abc\t1.0;2048;0  KB;";
+    QTest::newRow("leading blank") << QByteArray(" abc 1.0 2048 \r\n") << ";abc;0  KB;";
+    QTest::newRow("bytes kept") << QByteArray("caf\xc3\xa9;x 1 2048 \r\n")
+                                << "caf\xc3\xa9;x;1;2  KB;";
+    QTest::newRow("empty") << QByteArray() << "";
+    QTest::newRow("size ends the line")
+        << QByteArray("a 1 2048 \r\nb 1 2048\r\n") << "'' is not a valid floating point value";
+    QTest::newRow("empty line") << QByteArray("a 1 2048 \r\n\r\n")
+                                << "'' is not a valid floating point value";
+    QTest::newRow("word as size") << QByteArray("BrokenModule 1.0.0 12x4 \r\n")
+                                  << "'12x4' is not a valid floating point value";
+}
+
+void TestModuleRecords::parsesTheListing() {
+    QFETCH(QByteArray, listing);
+    QFETCH(QString, records);
+    QBuffer buffer(&listing);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QCOMPARE(ResultOrError([&] { return ParseModuleListing(buffer, NoSeparator).join('|'); }),
+             records);
+}
+
+void TestModuleRecords::trimsLeadingSpaces_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("trimmed");
+    QTest::newRow("blanks") << QByteArray("   ab ") << QByteArray("ab ");
+    QTest::newRow("blanks only keep one") << QByteArray("    ") << QByteArray(" ");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("tab is no blank") << QByteArray("\t a") << QByteArray("\t a");
+}
+
+void TestModuleRecords::trimsLeadingSpaces() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, trimmed);
+    TrimLeadingSpaces(text);
+    QCOMPARE(text, trimmed);
+}
+
+void TestModuleRecords::sortsIgnoringCase() {
+    const QList<QByteArray> records{"Beta;1;2  KB;", "abcd;1;2  KB;", "alpha;1;2  KB;",
+                                    "abc;1;2  KB;",  "ab;2;2  KB;",   "ALPHA2;1;0  KB;"};
+    QCOMPARE(SortRecords(records, Comma),
+             (QList<QByteArray>{"ab;2;2  KB;", "abc;1;2  KB;", "abcd;1;2  KB;", "alpha;1;2  KB;",
+                                "ALPHA2;1;0  KB;", "Beta;1;2  KB;"}));
+}
+
+void TestModuleRecords::splitsRecordsIntoFields_data() {
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QByteArrayList>("fields");
+    QTest::newRow("record") << QByteArray("abc;1.0;2  KB;")
+                            << QByteArrayList{"abc", "1.0", "2  KB"};
+    QTest::newRow("text after the third")
+        << QByteArray("a;b;c;d;") << QByteArrayList{"a", "b", "c"};
+    QTest::newRow("missing semicolons") << QByteArray("a;b") << QByteArrayList{"a", "", ""};
+}
+
+void TestModuleRecords::splitsRecordsIntoFields() {
+    QFETCH(QByteArray, record);
+    QFETCH(QByteArrayList, fields);
+    const auto split = RecordFields(record);
+    QCOMPARE(QByteArrayList(split.begin(), split.end()), fields);
+}
+
+QTEST_GUILESS_MAIN(TestModuleRecords)
+#include "tst_ModuleRecords.moc"
