@@ -1,5 +1,14 @@
 #include "support/RecordingDialogs.h"
 
+#include <QTest>
+
+char* toString(const RecordingDialogs::Shown& shown) {
+    return QTest::toString(QStringList{shown.kind, shown.caption, shown.text,
+                                       QString::number(int(shown.icon)),
+                                       QString::number(int(shown.owner))}
+                               .join(QStringLiteral(" | ")));
+}
+
 void RecordingDialogs::ShowMessage(const QString& caption, const QString& text, MessageIcon icon,
                                    MessageOwner owner) {
     shown << Shown{QStringLiteral("message"), caption, text, icon, TextEcho::Normal, owner};

@@ -20,6 +20,8 @@ public:
         MessageOwner owner = MessageOwner::ActiveWindow;
 
         friend bool operator==(const Shown&, const Shown&) = default;
+        // How a failed comparison shows it.
+        friend char* toString(const Shown& shown);
     };
 
     void ShowMessage(const QString& caption, const QString& text, MessageIcon icon,

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 class TestUnitAbout : public QObject {
     Q_OBJECT
@@ -97,7 +98,12 @@ void TestUnitAbout::closingHidesAndTheNextShowReturnsToTheSamePlace() {
     about.move(moved);
     QSignalSpy lastWindowClosed(qApp, &QGuiApplication::lastWindowClosed);
 
-    QVERIFY(about.close());
+    // Closed inside the event loop, where closing a program's last window would end it.
+    QTimer::singleShot(0, &about, [&about] {
+        QVERIFY(about.close());
+        QApplication::exit(42);
+    });
+    QCOMPARE(QApplication::exec(), 42);
     QVERIFY(about.isHidden());
     QCOMPARE(lastWindowClosed.count(), 0);
 
@@ -115,6 +121,8 @@ void TestUnitAbout::staysItsOwnWindowUnderAParent() {
     owner.show();
     about->ShowAndRaise();
     QVERIFY(QTest::qWaitForWindowExposed(about));
+    QVERIFY(about->windowHandle());
+    QVERIFY(about->windowHandle() != owner.windowHandle());
     QVERIFY(owner.isVisible());
     QCOMPARE(about->frameGeometry().center(), about->screen()->availableGeometry().center());
 }

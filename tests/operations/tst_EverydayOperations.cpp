@@ -1,0 +1,151 @@
+#include "bridge/ProgramVariables.h"
+#include "operations/EverydayOperations.h"
+#include "support/StartedProgram.h"
+
+#include <QFile>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTest>
+#include <optional>
+
+using Shown = RecordingDialogs::Shown;
+
+namespace {
+
+const Shown MissingTool{"message", "Error", "Could not run JavaLoader.exe - File does not exist."};
+
+} // namespace
+
+class TestEverydayOperations : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { m_program.emplace(); }
+    void cleanup() { m_program.reset(); }
+
+    void setsTheDeviceTime();
+    void takesAScreenshotAndOpensIt();
+    void neverShowsAnOldScreenshot_data();
+    void neverShowsAnOldScreenshot();
+    void retrievesTheEventLogAndOpensIt();
+    void opensAnEmptyEventLogWhenTheToolIsMissing();
+    void clearsTheEventLogOnlyAfterYes_data();
+    void clearsTheEventLogOnlyAfterYes();
+    void choosesThePaintProgram_data();
+    void choosesThePaintProgram();
+    void clearsTheStatusAfterAnAbandonedOperation();
+
+private:
+    std::optional<StartedProgram> m_program;
+};
+
+void TestEverydayOperations::setsTheDeviceTime() {
+    m_program->folder.writeState({{"clockOffsetSeconds", -3725}});
+    m_program->form->btSetTime->click();
+    QCOMPARE(m_program->ReceivedSinceStart(), (QList<QStringList>{{"-u", "-w", "settime"}}));
+    QCOMPARE(ToolCommandLine, QStringLiteral("JavaLoader -u -w settime"));
+    QCOMPARE(m_program->form->statusTexts, (QStringList{"Setting BlackBerry Time...", QString()}));
+    QCOMPARE(m_program->folder.state().value("clockOffsetSeconds").toInt(), 0);
+}
+
+void TestEverydayOperations::takesAScreenshotAndOpensIt() {
+    m_program->form->btScreenShot->click();
+    QCOMPARE(m_program->ReceivedSinceStart(),
+             (QList<QStringList>{{"-u", "-w", "screenshot", "BBScreenShot.bmp"}}));
+    QVERIFY(m_program->folder.readFile("BBScreenShot.bmp").startsWith("BM"));
+    QCOMPARE(m_program->shell.launched, (QList<QStringList>{{"mspaint.exe", "BBScreenShot.bmp"}}));
+    QCOMPARE(m_program->form->statusTexts, (QStringList{"Taking a Screenshot...", QString()}));
+    QVERIFY(m_program->dialogs.shown.isEmpty());
+}
+
+void TestEverydayOperations::neverShowsAnOldScreenshot_data() {
+    QTest::addColumn<bool>("toolMissing");
+    QTest::addColumn<QList<Shown>>("shown");
+    const Shown notFound{"message", "File Not Found", "The screenshot image file cannot be found."};
+    QTest::newRow("tool writes no picture") << false << QList<Shown>{notFound};
+    QTest::newRow("tool missing") << true << QList<Shown>{MissingTool, notFound};
+}
+
+void TestEverydayOperations::neverShowsAnOldScreenshot() {
+    QFETCH(bool, toolMissing);
+    QFETCH(QList<Shown>, shown);
+    m_program->folder.writeState({{"faults", QJsonObject{{"noScreenshot", true}}}});
+    if (toolMissing)
+        m_program->RemoveTool();
+    m_program->folder.writeFile("BBScreenShot.bmp", "an earlier picture");
+    m_program->form->btScreenShot->click();
+    QVERIFY(!QFile::exists("BBScreenShot.bmp"));
+    QCOMPARE(m_program->dialogs.shown, shown);
+    QVERIFY(m_program->shell.launched.isEmpty());
+    QCOMPARE(m_program->form->PanelText(1), QString());
+}
+
+void TestEverydayOperations::retrievesTheEventLogAndOpensIt() {
+    m_program->folder.writeFile(EventLogFile, QByteArray(10000, 'x'));
+    m_program->form->btGetEventLog->click();
+    QCOMPARE(ToolCommandLine, QStringLiteral("JavaLoader -u -w eventlog"));
+    QCOMPARE(m_program->ReceivedSinceStart(), (QList<QStringList>{{"-u", "-w", "eventlog"}}));
+    const QByteArray log = m_program->folder.readFile(EventLogFile);
+    QVERIFY2(log.contains("Device information read") && !log.contains("xxx"), log.constData());
+    QCOMPARE(m_program->shell.launched, (QList<QStringList>{{"notepad.exe", "EventLog.log"}}));
+    QCOMPARE(m_program->form->statusTexts, (QStringList{"Retrieving Event Log...", QString()}));
+}
+
+void TestEverydayOperations::opensAnEmptyEventLogWhenTheToolIsMissing() {
+    m_program->RemoveTool();
+    m_program->folder.writeFile(EventLogFile, "old log");
+    m_program->form->btGetEventLog->click();
+    QCOMPARE(m_program->folder.readFile(EventLogFile), QByteArray());
+    QVERIFY(m_program->dialogs.shown.isEmpty());
+    QCOMPARE(m_program->shell.launched, (QList<QStringList>{{"notepad.exe", "EventLog.log"}}));
+}
+
+void TestEverydayOperations::clearsTheEventLogOnlyAfterYes_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QList<QStringList>>("received");
+    QTest::addColumn<QStringList>("statusTexts");
+    QTest::newRow("yes") << true << QList<QStringList>{{"-u", "-w", "clearlog"}}
+                         << QStringList{"Clearing Event Log...", QString()};
+    QTest::newRow("no") << false << QList<QStringList>{} << QStringList{};
+}
+
+void TestEverydayOperations::clearsTheEventLogOnlyAfterYes() {
+    QFETCH(bool, yes);
+    QFETCH(QList<QStringList>, received);
+    QFETCH(QStringList, statusTexts);
+    m_program->dialogs.QueueYesNo(yes);
+    m_program->form->btClearEventLog->click();
+    QCOMPARE(m_program->dialogs.shown,
+             (QList<Shown>{{"yesno", "Confirm", "Are you sure you want to Clear the Event Log"}}));
+    QCOMPARE(m_program->ReceivedSinceStart(), received);
+    QCOMPARE(m_program->form->statusTexts, statusTexts);
+}
+
+void TestEverydayOperations::choosesThePaintProgram_data() {
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("program");
+    const QString system = "C:\\windows\\system32\\mspaint.exe";
+    const QString older = "C:\\winnt\\system32\\mspaint.exe";
+    QTest::newRow("system folder") << QStringList{system} << "mspaint.exe";
+    QTest::newRow("both") << QStringList{system, older} << "mspaint.exe";
+    QTest::newRow("older system folder only") << QStringList{older} << older;
+    QTest::newRow("neither") << QStringList{} << "mspaint.exe";
+}
+
+void TestEverydayOperations::choosesThePaintProgram() {
+    QFETCH(QStringList, existing);
+    QFETCH(QString, program);
+    QCOMPARE(PaintProgram([&](const QString& path) { return existing.contains(path); }), program);
+}
+
+void TestEverydayOperations::clearsTheStatusAfterAnAbandonedOperation() {
+    QVERIFY(QFile::setPermissions("JavaLoader.exe", QFile::ReadOwner | QFile::WriteOwner));
+    m_program->form->btSetTime->click();
+    QCOMPARE(m_program->dialogs.shown,
+             (QList<Shown>{{"message", "Blumdrift", "System Error.  Code: 5.\r\nAccess is denied.",
+                            MessageIcon::Error}}));
+    QCOMPARE(m_program->form->statusTexts, QStringList{"Setting BlackBerry Time..."});
+    QCOMPARE(m_program->form->PanelText(1), QString());
+}
+
+QTEST_MAIN(TestEverydayOperations)
+#include "tst_EverydayOperations.moc"

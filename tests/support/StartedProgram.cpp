@@ -1,0 +1,44 @@
+#include "support/StartedProgram.h"
+
+#include "ui/StringGrid.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+void RecordingForm::UpdatePanel(quint8 kind, bool flag) {
+    TForm1::UpdatePanel(kind, flag);
+    statusTexts << PanelText(1);
+}
+
+void RecordingForm::SetProgressPosition(int position) {
+    TForm1::SetProgressPosition(position);
+    progress << position;
+}
+
+StartedProgram::StartedProgram(const QString& password) {
+    folder.installTool();
+    if (!password.isEmpty())
+        folder.writeState({{"password", password}});
+    dialogs.QueueText(password);
+    form = std::make_unique<RecordingForm>(dialogs, shell);
+    form->show();
+    QCoreApplication::processEvents();
+    if (form->EndRequested() || folder.received().size() != 1)
+        qFatal("StartedProgram: the device query did not succeed");
+    dialogs.shown.clear();
+}
+
+QList<QStringList> StartedProgram::ReceivedSinceStart() const {
+    return folder.received().mid(1);
+}
+
+QStringList StartedProgram::GridRow(int row) const {
+    QStringList cells;
+    for (int column = 0; column < 3; ++column)
+        cells << form->strgrdFileList->Cells(column, row);
+    return cells;
+}
+
+void StartedProgram::RemoveTool() const {
+    QFile::remove(folder.filePath("JavaLoader.exe"));
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "support/RecordingDialogs.h"
+#include "support/RecordingShell.h"
+#include "support/SimWorkingFolder.h"
+#include "ui/Unit1.h"
+
+#include <QList>
+#include <QStringList>
+#include <memory>
+
+// The main window that records the status texts and progress positions it shows.
+class RecordingForm : public TForm1 {
+public:
+    using TForm1::TForm1;
+
+    void UpdatePanel(quint8 kind, bool flag) override;
+    void SetProgressPosition(int position) override;
+
+    QStringList statusTexts;
+    QList<int> progress;
+};
+
+// The program started against the simulated device in a fresh working folder, past its device
+// query, with the dialogs, the desktop and the status texts recorded from then on.
+class StartedProgram {
+public:
+    explicit StartedProgram(const QString& password = QString());
+
+    // The argument lists the tool received after the start-up query.
+    QList<QStringList> ReceivedSinceStart() const;
+    QStringList GridRow(int row) const;
+    // Makes the tool impossible to find, as if it had been deleted.
+    void RemoveTool() const;
+
+    SimWorkingFolder folder;
+    RecordingDialogs dialogs;
+    RecordingShell shell;
+    std::unique_ptr<RecordingForm> form;
+};
