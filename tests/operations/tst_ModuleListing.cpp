@@ -1,0 +1,125 @@
+#include "bridge/ProgramVariables.h"
+#include "operations/ModuleListing.h"
+#include "support/StartedProgram.h"
+#include "ui/StringGrid.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTest>
+#include <optional>
+
+using Shown = RecordingDialogs::Shown;
+
+namespace {
+
+QJsonObject Listing(const QString& rawStdout) {
+    return {{"faults", QJsonObject{{"command", "dir"}, {"rawStdout", rawStdout}}}};
+}
+
+const QString Capture = "Name                Version   Size\r\n"
+                        "-----------------------------------\r\n"
+                        "System modules\r\n"
+                        "zeta 1.0 2048 \r\n"
+                        "Alpha   2.1   1536 2026-01-02\r\n"
+                        "beta 0.9 123456 \r\n"
+                        "NameService 1.0 4096 \r\n"
+                        "-----------------------------------\r\n"
+                        "\r\n";
+
+} // namespace
+
+class TestModuleListing : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { m_program.emplace(); }
+    void cleanup() { m_program.reset(); }
+
+    void listsTheModulesSorted();
+    void listsTheWholeSimulatedDevice();
+    void showsTheHeadingAloneForAnEmptyListing();
+    void keepsThePreviousListingWhenALineIsBad();
+    void saysSoWhenTheToolIsMissing();
+
+private:
+    std::optional<StartedProgram> m_program;
+};
+
+void TestModuleListing::listsTheModulesSorted() {
+    m_program->folder.writeState(Listing(Capture));
+    m_program->form->btRetrieveFiles->click();
+
+    QCOMPARE(ToolCommandLine, QStringLiteral("javaloader.exe -u -w dir"));
+    QCOMPARE(m_program->ReceivedSinceStart(), (QList<QStringList>{{"-u", "-w", "dir"}}));
+    QCOMPARE(m_program->folder.readFile(RecordFile),
+             QByteArray("Alpha;2.1;2  KB;\r\nbeta;0.9;121  KB;\r\nzeta;1.0;2  KB;\r\n"));
+    QVERIFY(!QFile::exists(ListingCaptureFile));
+    const StringGrid* grid = m_program->form->strgrdFileList;
+    QCOMPARE(grid->RowCount(), 4);
+    QCOMPARE(m_program->GridRow(0), (QStringList{"Name", "Version", "Size"}));
+    QCOMPARE(m_program->GridRow(1), (QStringList{"Alpha", "2.1", "2  KB"}));
+    QCOMPARE(m_program->GridRow(3), (QStringList{"zeta", "1.0", "2  KB"}));
+    QCOMPARE(grid->Row(), 1);
+    QCOMPARE(m_program->form->statusTexts, (QStringList{"Retrieving Files...", QString()}));
+    QVERIFY(m_program->dialogs.shown.isEmpty());
+}
+
+void TestModuleListing::listsTheWholeSimulatedDevice() {
+    m_program->form->btRetrieveFiles->click();
+    const int modules = int(m_program->folder.state().value("modules").toArray().size());
+    QCOMPARE(m_program->form->strgrdFileList->RowCount(), modules + 1);
+    QCOMPARE(m_program->folder.readFile(RecordFile).count("\r\n"), modules);
+}
+
+void TestModuleListing::showsTheHeadingAloneForAnEmptyListing() {
+    m_program->form->btRetrieveFiles->click();
+    m_program->folder.writeState(Listing("Name  Version  Size\r\n-----\r\n"));
+    m_program->form->btRetrieveFiles->click();
+    QCOMPARE(m_program->folder.readFile(RecordFile), QByteArray());
+    QCOMPARE(m_program->form->strgrdFileList->RowCount(), 1);
+    QCOMPARE(m_program->GridRow(0), (QStringList{"Name", "Version", "Size"}));
+    QCOMPARE(m_program->form->strgrdFileList->Row(), 0);
+}
+
+void TestModuleListing::keepsThePreviousListingWhenALineIsBad() {
+    m_program->folder.writeState(Listing(Capture));
+    m_program->form->btRetrieveFiles->click();
+    const QByteArray records = m_program->folder.readFile(RecordFile);
+    m_program->form->statusTexts.clear();
+
+    m_program->folder.writeState(Listing("Name\r\nfine 1.0 2048 \r\nBrokenModule 1.0.0 12x4 \r\n"));
+    m_program->form->btRetrieveFiles->click();
+    QCOMPARE(m_program->dialogs.shown,
+             (QList<Shown>{{"message", "Blumdrift", "'12x4' is not a valid floating point value.",
+                            MessageIcon::Error}}));
+    QCOMPARE(m_program->form->strgrdFileList->RowCount(), 4);
+    QCOMPARE(m_program->GridRow(1), (QStringList{"Alpha", "2.1", "2  KB"}));
+    QCOMPARE(m_program->folder.readFile(RecordFile), records);
+    QCOMPARE(m_program->form->statusTexts, QStringList{"Retrieving Files..."});
+    QCOMPARE(m_program->form->PanelText(1), QString());
+
+    m_program->folder.writeState(Listing("fine 1.0 2048 \r\n"));
+    m_program->form->btRetrieveFiles->click();
+    QCOMPARE(m_program->folder.readFile(RecordFile), QByteArray("fine;1.0;2  KB;\r\n"));
+    QVERIFY(!QFile::exists(ListingCaptureFile));
+}
+
+void TestModuleListing::saysSoWhenTheToolIsMissing() {
+    m_program->folder.writeFile(RecordFile, "kept;1;1  KB;\r\n");
+    m_program->RemoveTool();
+    QString statusWhileShown;
+    m_program->dialogs.whileShown = [&] { statusWhileShown = m_program->form->PanelText(1); };
+    m_program->form->btRetrieveFiles->click();
+    QCOMPARE(m_program->dialogs.shown,
+             (QList<Shown>{
+                 {"message", "Error", "Could not run JavaLoader.exe - File does not exist."}}));
+    QCOMPARE(statusWhileShown, QStringLiteral("Retrieving Files..."));
+    QCOMPARE(m_program->form->PanelText(1), QString());
+    QCOMPARE(m_program->folder.readFile(RecordFile), QByteArray("kept;1;1  KB;\r\n"));
+    QCOMPARE(m_program->form->strgrdFileList->RowCount(), 2);
+    QCOMPARE(m_program->GridRow(0), (QStringList{"", "", ""}));
+}
+
+QTEST_MAIN(TestModuleListing)
+#include "tst_ModuleListing.moc"
