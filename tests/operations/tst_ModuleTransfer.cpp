@@ -1,0 +1,205 @@
+#include "bridge/ProgramVariables.h"
+#include "support/StartedProgram.h"
+#include "ui/StringGrid.h"
+
+#include <QAction>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <optional>
+
+using Shown = RecordingDialogs::Shown;
+
+namespace {
+
+QJsonObject Modules(const QStringList& names) {
+    QJsonArray modules;
+    for (const QString& name : names)
+        modules.append(
+            QJsonObject{{"name", name}, {"version", "1.0"}, {"size", 4096}, {"system", false}});
+    return {{"modules", modules}};
+}
+
+const Shown MissingTool{"message", "Error", "Could not run JavaLoader.exe - File does not exist."};
+const QStringList RemovalStatus{"Saving File from Device to PC...",
+                                QString(),
+                                "Removing File From Device...",
+                                "Retrieving Files...",
+                                QString(),
+                                QString()};
+
+} // namespace
+
+class TestModuleTransfer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup() { m_program.reset(); }
+
+    void removesTheSelectedModule_data();
+    void removesTheSelectedModule();
+    void keepsAModuleWhoseCopyWasNotSaved();
+    void removesNothingWithoutASelection();
+    void removesFromTheMenuWhileAnotherPageIsInFront();
+    void removalWithTheToolMissing();
+    void loadsTheChosenFile();
+    void loadsNothingWhenTheDialogIsCancelled();
+    void loadWithTheToolMissing();
+
+private:
+    void List(const QStringList& names);
+
+    std::optional<StartedProgram> m_program;
+};
+
+void TestModuleTransfer::init() {
+    m_program.emplace();
+}
+
+void TestModuleTransfer::List(const QStringList& names) {
+    m_program->folder.writeState(Modules(names));
+    m_program->form->btRetrieveFiles->click();
+    m_program->form->statusTexts.clear();
+}
+
+void TestModuleTransfer::removesTheSelectedModule_data() {
+    QTest::addColumn<QStringList>("modules");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<int>("selectedAfter");
+    QTest::newRow("middle row") << QStringList{"alpha", "beta", "gamma"} << 2
+                                << QStringList{"alpha", "gamma"} << 2;
+    QTest::newRow("last row") << QStringList{"alpha", "beta", "gamma"} << 3
+                              << QStringList{"alpha", "beta"} << 2;
+    QTest::newRow("only module") << QStringList{"solo"} << 1 << QStringList{} << 0;
+}
+
+void TestModuleTransfer::removesTheSelectedModule() {
+    QFETCH(QStringList, modules);
+    QFETCH(int, row);
+    QFETCH(QStringList, left);
+    QFETCH(int, selectedAfter);
+    List(modules);
+    StringGrid* grid = m_program->form->strgrdFileList;
+    grid->SetRow(row);
+    const QString name = modules[row - 1];
+    m_program->form->btRemoveFile->click();
+
+    QCOMPARE(m_program->ReceivedSinceStart().mid(1),
+             (QList<QStringList>{{"-u", "-w", "save", name},
+                                 {"-u", "-w", "erase", "-f", name},
+                                 {"-u", "-w", "dir"}}));
+    QCOMPARE(m_program->folder.readFile(name + ".cod").size(), 4096);
+    QCOMPARE(m_program->form->statusTexts, RemovalStatus);
+    QCOMPARE(m_program->form->progress, (QList<int>{33, 66, 100}));
+    QVERIFY(m_program->form->ProgressBar->isHidden());
+    QCOMPARE(grid->RowCount(), left.size() + 1);
+    for (int i = 0; i < left.size(); ++i)
+        QCOMPARE(grid->Cells(0, i + 1), left[i]);
+    QCOMPARE(grid->Row(), selectedAfter);
+    QVERIFY(m_program->dialogs.shown.isEmpty());
+}
+
+// The copy must reach the PC before the module leaves the device; an earlier copy stays as it is.
+void TestModuleTransfer::keepsAModuleWhoseCopyWasNotSaved() {
+    List({"alpha", "beta"});
+    m_program->folder.writeFile("beta.cod", "an earlier copy");
+    m_program->folder.writeState({{"faults", QJsonObject{{"command", "save"}, {"crash", true}}}});
+    m_program->form->strgrdFileList->SetRow(2);
+    m_program->form->btRemoveFile->click();
+
+    QCOMPARE(m_program->ReceivedSinceStart().mid(1),
+             (QList<QStringList>{{"-u", "-w", "save", "beta"}, {"-u", "-w", "dir"}}));
+    QCOMPARE(m_program->dialogs.shown,
+             (QList<Shown>{{"message", "Error",
+                            "beta was not removed from the device because no copy of it could be "
+                            "saved to the PC.",
+                            MessageIcon::Error}}));
+    QCOMPARE(m_program->folder.readFile("beta.cod"), QByteArray("an earlier copy"));
+    QCOMPARE(m_program->form->strgrdFileList->Cells(0, 2), QStringLiteral("beta"));
+    QCOMPARE(m_program->form->strgrdFileList->Row(), 2);
+    QCOMPARE(m_program->form->statusTexts, RemovalStatus);
+}
+
+void TestModuleTransfer::removesNothingWithoutASelection() {
+    m_program->form->btRemoveFile->click();
+    QCOMPARE(m_program->dialogs.shown,
+             (QList<Shown>{{"message", "Error", "No File Selected!", MessageIcon::Error,
+                            TextEcho::Normal, MessageOwner::None}}));
+    QVERIFY(m_program->ReceivedSinceStart().isEmpty());
+    QVERIFY(m_program->form->statusTexts.isEmpty());
+    QVERIFY(m_program->form->progress.isEmpty());
+}
+
+void TestModuleTransfer::removesFromTheMenuWhileAnotherPageIsInFront() {
+    List({"alpha", "beta"});
+    m_program->form->PageControl->setCurrentIndex(0);
+    m_program->form->RemoveFilefromDevice1->trigger();
+    QVERIFY(m_program->dialogs.shown.isEmpty());
+    QCOMPARE(m_program->form->PageControl->currentIndex(), 0);
+    QCOMPARE(m_program->form->strgrdFileList->Cells(0, 1), QStringLiteral("beta"));
+    QCOMPARE(m_program->form->statusTexts, RemovalStatus);
+    QVERIFY(m_program->form->ProgressBar->isHidden());
+}
+
+void TestModuleTransfer::removalWithTheToolMissing() {
+    List({"alpha"});
+    m_program->RemoveTool();
+    m_program->form->btRemoveFile->click();
+    QCOMPARE(m_program->dialogs.shown,
+             (QList<Shown>{MissingTool,
+                           {"message", "Error",
+                            "alpha was not removed from the device because no copy of it could "
+                            "be saved to the PC.",
+                            MessageIcon::Error},
+                           MissingTool}));
+    QCOMPARE(m_program->form->PanelText(1), QString());
+    QVERIFY(m_program->form->ProgressBar->isHidden());
+    QCOMPARE(m_program->form->strgrdFileList->Row(), 1);
+}
+
+void TestModuleTransfer::loadsTheChosenFile() {
+    QVERIFY(QDir().mkdir("my modules"));
+    m_program->folder.writeFile("my modules/Field Notes.cod", QByteArray(3000, 'c'));
+    const QString path = m_program->folder.filePath("my modules/Field Notes.cod");
+    m_program->dialogs.QueueFile(path);
+    QString statusWhileShown;
+    m_program->dialogs.whileShown = [&] { statusWhileShown = m_program->form->PanelText(1); };
+    m_program->form->btLoadToDevice->click();
+
+    QCOMPARE(m_program->dialogs.shown,
+             (QList<Shown>{{"file", QString(), "*.cod and *.jar files |*.cod; *.jar"}}));
+    QCOMPARE(statusWhileShown, QStringLiteral("Loading File To Device..."));
+    QCOMPARE(ToolCommandLine, QStringLiteral("javaloader.exe -u -w dir"));
+    QCOMPARE(m_program->ReceivedSinceStart(),
+             (QList<QStringList>{{"-u", "-w", "load", path}, {"-u", "-w", "dir"}}));
+    QCOMPARE(
+        m_program->form->statusTexts,
+        (QStringList{"Loading File To Device...", "Retrieving Files...", QString(), QString()}));
+    const StringGrid* grid = m_program->form->strgrdFileList;
+    bool listed = false;
+    for (int row = 1; row < grid->RowCount(); ++row)
+        listed = listed || grid->Cells(0, row) == QStringLiteral("Field_Notes");
+    QVERIFY(listed);
+}
+
+void TestModuleTransfer::loadsNothingWhenTheDialogIsCancelled() {
+    m_program->form->btLoadToDevice->click();
+    QVERIFY(m_program->ReceivedSinceStart().isEmpty());
+    QCOMPARE(m_program->form->statusTexts, (QStringList{"Loading File To Device...", QString()}));
+}
+
+void TestModuleTransfer::loadWithTheToolMissing() {
+    m_program->RemoveTool();
+    m_program->dialogs.QueueFile(m_program->folder.filePath("a.cod"));
+    m_program->form->btLoadToDevice->click();
+    QCOMPARE(m_program->dialogs.MessageTexts(), (QStringList{MissingTool.text, MissingTool.text}));
+    QCOMPARE(m_program->form->PanelText(1), QString());
+}
+
+QTEST_MAIN(TestModuleTransfer)
+#include "tst_ModuleTransfer.moc"
