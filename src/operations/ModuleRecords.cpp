@@ -90,10 +90,14 @@ QList<QByteArray> ParseModuleListing(QIODevice& listing, const QLocale& locale) 
 QList<QByteArray> SortRecords(QList<QByteArray> records, const QLocale& locale) {
     QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // The C locale's collator compares code points and ignores the case setting.
+    const bool foldCase = locale.language() == QLocale::C;
     QList<QCollatorSortKey> keys;
     keys.reserve(records.size());
-    for (const QByteArray& record : records)
-        keys << collator.sortKey(QString::fromLocal8Bit(record));
+    for (const QByteArray& record : records) {
+        const QString text = QString::fromLocal8Bit(record);
+        keys << collator.sortKey(foldCase ? text.toCaseFolded() : text);
+    }
     QList<qsizetype> order(records.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(),

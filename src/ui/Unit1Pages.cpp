@@ -137,7 +137,7 @@ void TForm1::BuildPages() {
     PageControl->tabBar()->setStyle(tabStyle);
     PageControl->setUsesScrollButtons(false);
     for (const PageRow& row : Pages) {
-        QWidget* page = Named(new QWidget, row.pageName);
+        QWidget* page = Named(new QWidget(PageControl), row.pageName);
         this->*row.page = page;
         PageControl->addTab(page, QString::fromLatin1(row.tabCaption));
         QGroupBox* box =

@@ -7,8 +7,8 @@
 
 namespace {
 
-// The distances are taken when the parent first gets its size (pages are sized only once their
-// tab widget lays them out), and kept from then on.
+// The distances are taken once the parent has grown to hold the widget (pages are sized only
+// when their tab widget lays them out), and kept from then on.
 class AllSidesAnchor : public QObject {
 public:
     explicit AllSidesAnchor(QWidget* widget) : QObject(widget), m_widget(widget) {
@@ -21,6 +21,8 @@ public:
         const QRect parent = m_widget->parentWidget()->rect();
         if (!m_margins) {
             const QRect own = m_widget->geometry();
+            if (!parent.contains(own))
+                return false;
             m_margins = QMargins(own.left(), own.top(), parent.width() - own.left() - own.width(),
                                  parent.height() - own.top() - own.height());
         }

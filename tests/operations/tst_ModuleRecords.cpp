@@ -29,6 +29,7 @@ private Q_SLOTS:
     void parsesTheListing();
     void trimsLeadingSpaces_data();
     void trimsLeadingSpaces();
+    void sortsIgnoringCase_data();
     void sortsIgnoringCase();
     void splitsRecordsIntoFields_data();
     void splitsRecordsIntoFields();
@@ -135,12 +136,20 @@ void TestModuleRecords::trimsLeadingSpaces() {
     QCOMPARE(text, trimmed);
 }
 
+void TestModuleRecords::sortsIgnoringCase_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("en_US") << Comma;
+    QTest::newRow("de_DE") << German;
+    QTest::newRow("C") << NoSeparator;
+}
+
 void TestModuleRecords::sortsIgnoringCase() {
+    QFETCH(QLocale, locale);
     const QList<QByteArray> records{"Beta;1;2  KB;", "abcd;1;2  KB;", "alpha;1;2  KB;",
-                                    "abc;1;2  KB;",  "ab;2;2  KB;",   "ALPHA2;1;0  KB;"};
-    QCOMPARE(SortRecords(records, Comma),
+                                    "abc;1;2  KB;",  "ab;2;2  KB;",   "ALPHABET;1;0  KB;"};
+    QCOMPARE(SortRecords(records, locale),
              (QList<QByteArray>{"ab;2;2  KB;", "abc;1;2  KB;", "abcd;1;2  KB;", "alpha;1;2  KB;",
-                                "ALPHA2;1;0  KB;", "Beta;1;2  KB;"}));
+                                "ALPHABET;1;0  KB;", "Beta;1;2  KB;"}));
 }
 
 void TestModuleRecords::splitsRecordsIntoFields_data() {

@@ -1,13 +1,26 @@
 // Writes pictures of the real windows, started against the simulated device, into the folder
-// given as the only argument.
-#include "support/RecordingDialogs.h"
-#include "support/RecordingShell.h"
-#include "support/SimWorkingFolder.h"
-#include "ui/Unit1.h"
+// given as the only argument: the main window with each page in front, and the About window.
+#include "support/StartedProgram.h"
+#include "ui/UnitAbout.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
+
+namespace {
+
+bool Save(QWidget& window, const QDir& output, const QString& name) {
+    QTest::qWait(100);
+    const QString picture = output.filePath(name);
+    if (!window.grab().save(picture))
+        return false;
+    qInfo("%s", qPrintable(picture));
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -19,19 +32,20 @@ int main(int argc, char* argv[]) {
     const QDir output(QDir(arguments[1]).absolutePath());
     QDir().mkpath(output.path());
 
-    SimWorkingFolder folder;
-    folder.installTool();
-    RecordingDialogs dialogs;
-    RecordingShell shell;
-    TForm1 form(dialogs, shell);
-    form.show();
+    StartedProgram program;
+    RecordingForm& form = *program.form;
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
-    QTest::qWait(200);
+    bool saved = Save(form, output, QStringLiteral("main-window.png"));
+    form.PageControl->setCurrentIndex(1);
+    form.btRetrieveFiles->click();
+    saved = saved && Save(form, output, QStringLiteral("file-manipulation.png"));
+    form.PageControl->setCurrentIndex(2);
+    saved = saved && Save(form, output, QStringLiteral("clearing-settings.png"));
 
-    const QString picture = output.filePath(QStringLiteral("main-window.png"));
-    if (!form.grab().save(picture))
-        return 1;
-    qInfo("%s", qPrintable(picture));
-    return 0;
+    TFormAbout about;
+    about.ShowAndRaise();
+    saved = saved && QTest::qWaitForWindowExposed(&about) &&
+            Save(about, output, QStringLiteral("about.png"));
+    return saved ? 0 : 1;
 }
