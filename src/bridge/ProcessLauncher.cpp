@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <string>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void f1OpensTheHelpFile();
     void exitEndsTheProgram();
     void aboutShowsOneWindow();
+    void closingTheMainWindowEndsTheProgram();
 
 private:
     std::optional<SimWorkingFolder> m_folder;
@@ -178,6 +179,14 @@ void TestUnit1Menu::aboutShowsOneWindow() {
     for (QWidget* window : QApplication::topLevelWidgets())
         aboutWindows += window->isVisible() && window->objectName() == QStringLiteral("FormAbout");
     QCOMPARE(aboutWindows, 1);
+}
+
+void TestUnit1Menu::closingTheMainWindowEndsTheProgram() {
+    m_form->About1->trigger();
+    m_form->close();
+    QVERIFY(m_form->EndRequested());
+    m_about->close();
+    QVERIFY(m_about->isHidden());
 }
 
 QTEST_MAIN(TestUnit1Menu)

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void missingToolBoxHasNoIcon();
     void passwordEntryIsMaskedAndLimited();
     void cancelGivesNoText();
+    void convertsTheOpenDialogsFilter();
 };
 
 void TestWidgetDialogs::errorReportIsAStopBoxUnderTheTitle() {
@@ -89,6 +90,11 @@ void TestWidgetDialogs::cancelGivesNoText() {
     });
     QCOMPARE(dialogs.AskText(QStringLiteral("Caption"), QStringLiteral("Prompt"), TextEcho::Normal),
              std::nullopt);
+}
+
+void TestWidgetDialogs::convertsTheOpenDialogsFilter() {
+    QCOMPARE(QtNameFilter(QStringLiteral("*.cod and *.jar files |*.cod; *.jar")),
+             QStringLiteral("*.cod and *.jar files (*.cod *.jar)"));
 }
 
 QTEST_MAIN(TestWidgetDialogs)
