@@ -15,12 +15,12 @@ void RecordingForm::SetProgressPosition(int position) {
     progress << position;
 }
 
-StartedProgram::StartedProgram(const QString& password) {
+StartedProgram::StartedProgram(const QString& password, std::chrono::milliseconds toolWaitLimit) {
     folder.installTool();
     if (!password.isEmpty())
         folder.writeState({{"password", password}});
     dialogs.QueueText(password);
-    form = std::make_unique<RecordingForm>(dialogs, shell);
+    form = std::make_unique<RecordingForm>(dialogs, shell, toolWaitLimit);
     form->show();
     QCoreApplication::processEvents();
     if (form->EndRequested() || folder.received().size() != 1)

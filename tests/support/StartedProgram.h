@@ -25,7 +25,8 @@ public:
 // query, with the dialogs, the desktop and the status texts recorded from then on.
 class StartedProgram {
 public:
-    explicit StartedProgram(const QString& password = QString());
+    explicit StartedProgram(const QString& password = QString(),
+                            std::chrono::milliseconds toolWaitLimit = ToolRunner::DefaultWaitLimit);
 
     // The argument lists the tool received after the start-up query.
     QList<QStringList> ReceivedSinceStart() const;

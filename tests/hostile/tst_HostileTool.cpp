@@ -1,0 +1,154 @@
+// The program against a device tool that misbehaves: every case ends in the documented behaviour
+// or a clear message, never a crash, and the next operation works.
+#include "bridge/ProgramVariables.h"
+#include "operations/EverydayOperations.h"
+#include "operations/ModuleListing.h"
+#include "support/StartedProgram.h"
+#include "ui/StringGrid.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QJsonObject DirFaults(QJsonObject knobs) {
+    knobs.insert("command", "dir");
+    return {{"faults", knobs}};
+}
+
+QString Raw(const QByteArray& bytes) {
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace
+
+class TestHostileTool : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void survivesAStrangeListing_data();
+    void survivesAStrangeListing();
+    void survivesAHungTool();
+    void keepsTheEventLogWhateverItHolds();
+    void reportsAWorkingFolderThatCannotBeWritten();
+    void passesALongPasswordWithBlanksAndQuotesWhole();
+};
+
+void TestHostileTool::survivesAStrangeListing_data() {
+    QTest::addColumn<QJsonObject>("faults");
+    QTest::addColumn<QStringList>("names"); // the grid's names, when the listing completes
+    QTest::addColumn<QString>("message");   // the report, when it is abandoned
+    QTest::newRow("crash") << QJsonObject{{"crash", true}} << QStringList{} << QString();
+    QTest::newRow("failure status")
+        << QJsonObject{{"exitStatus", 7}, {"rawStdout", "a 1 2048 \r\n"}} << QStringList{"a"}
+        << QString();
+    QTest::newRow("binary bytes") << QJsonObject{{"garbageBytes", 65536}} << QStringList{} << "?";
+    QTest::newRow("CR only") << QJsonObject{{"rawStdout", "Name\rb 1 2 \ra 1 2 \r"}}
+                             << QStringList{} << QString();
+    QTest::newRow("no final line end") << QJsonObject{{"rawStdout", "b 1 2048 \r\na 1 1024 "}}
+                                       << QStringList{"a", "b"} << QString();
+    QTest::newRow("100 KB line") << QJsonObject{{"rawStdout",
+                                                 QString(100 * 1024, u'm') + " 1.0 2048 \r\n"}}
+                                 << QStringList{QString(100 * 1024, u'm')} << QString();
+    QTest::newRow("non-ASCII names")
+        << QJsonObject{{"rawStdout",
+                        Raw("caf\xc3\xa9 1 2048 \r\n\xe6\x97\xa5\xe6\x9c\xac 1 2048 \r\n")}}
+        << QStringList{Raw("caf\xc3\xa9"), Raw("\xe6\x97\xa5\xe6\x9c\xac")} << QString();
+    QTest::newRow("50 MB") << QJsonObject{{"oversizedOutputBytes", 50 * 1000 * 1000}}
+                           << QStringList{} << "?";
+}
+
+void TestHostileTool::survivesAStrangeListing() {
+    QFETCH(QJsonObject, faults);
+    QFETCH(QStringList, names);
+    QFETCH(QString, message);
+    StartedProgram program;
+    program.folder.writeState(DirFaults(faults));
+    program.form->btRetrieveFiles->click();
+
+    const StringGrid* grid = program.form->strgrdFileList;
+    if (message.isEmpty()) {
+        QCOMPARE(program.dialogs.shown.size(), 0);
+        QStringList listed;
+        for (int row = 1; row < grid->RowCount(); ++row)
+            listed << grid->Cells(0, row);
+        QCOMPARE(listed, names);
+        QVERIFY(!QFile::exists(ListingCaptureFile));
+    } else {
+        QCOMPARE(program.dialogs.shown.size(), 1);
+        QVERIFY(program.dialogs.shown[0].text.endsWith(" is not a valid floating point value."));
+    }
+    QCOMPARE(program.form->PanelText(1), QString());
+
+    program.folder.writeState({{"faults", QJsonObject{}}});
+    program.form->btRetrieveFiles->click();
+    QCOMPARE(grid->RowCount(), program.folder.state().value("modules").toArray().size() + 1);
+}
+
+void TestHostileTool::survivesAHungTool() {
+    StartedProgram program(QString(), 500ms);
+    program.folder.writeState({{"faults", QJsonObject{{"hangSeconds", 60}}}});
+    program.form->btSetTime->click();
+    QCOMPARE(program.dialogs.MessageTexts(),
+             QStringList{"JavaLoader.exe did not finish in time and was stopped."});
+    QCOMPARE(program.form->PanelText(1), QString());
+
+    program.folder.writeState({{"faults", QJsonObject{}}});
+    program.form->btRetrieveFiles->click();
+    QVERIFY(program.form->strgrdFileList->RowCount() > 1);
+}
+
+void TestHostileTool::keepsTheEventLogWhateverItHolds() {
+    StartedProgram program;
+    program.folder.writeState(
+        {{"faults", QJsonObject{{"command", "eventlog"}, {"garbageBytes", 50 * 1000 * 1000}}}});
+    program.form->btGetEventLog->click();
+    QCOMPARE(QFileInfo(EventLogFile).size(), 50 * 1000 * 1000);
+    QCOMPARE(program.shell.launched.size(), 1);
+    QVERIFY(program.dialogs.shown.isEmpty());
+}
+
+// Files the program must write are in the way (as root, permissions cannot stop it): the
+// operation says why it stopped and the grid keeps what it showed.
+void TestHostileTool::reportsAWorkingFolderThatCannotBeWritten() {
+    StartedProgram program;
+    QVERIFY(QDir().mkdir(ListingCaptureFile));
+    program.form->btRetrieveFiles->click();
+    QCOMPARE(program.dialogs.MessageTexts(), QStringList{"File access denied."});
+    QCOMPARE(program.form->PanelText(1), QString());
+    QVERIFY(QDir().rmdir(ListingCaptureFile));
+
+    program.form->btRetrieveFiles->click();
+    const int rows = program.form->strgrdFileList->RowCount();
+    QVERIFY(QFile::remove(RecordFile));
+    QVERIFY(QDir().mkdir(RecordFile));
+    program.folder.writeState(DirFaults({{"rawStdout", "z 1 2048 \r\n"}}));
+    program.form->btRetrieveFiles->click();
+    QCOMPARE(program.dialogs.MessageTexts(),
+             (QStringList{"File access denied.", "File access denied."}));
+    QCOMPARE(program.form->strgrdFileList->RowCount(), rows);
+
+    QVERIFY(QDir().rmdir(RecordFile));
+    program.form->btRetrieveFiles->click();
+    QCOMPARE(program.folder.readFile(RecordFile), QByteArray("z;1;2  KB;\r\n"));
+}
+
+void TestHostileTool::passesALongPasswordWithBlanksAndQuotesWhole() {
+    QString password = QStringLiteral("pass \"word\" ");
+    password += QString(MaxEntryLength - password.size(), u'x');
+    QCOMPARE(password.size(), 255);
+    StartedProgram program(password);
+    QCOMPARE(program.folder.received().first(), (QStringList{"-u", "-w" + password, "deviceinfo"}));
+    program.form->btSetTime->click();
+    QCOMPARE(program.ReceivedSinceStart(),
+             (QList<QStringList>{{"-u", "-w" + password, "settime"}}));
+    QCOMPARE(program.folder.state().value("clockOffsetSeconds").toInt(), 0);
+}
+
+QTEST_MAIN(TestHostileTool)
+#include "tst_HostileTool.moc"
