@@ -31,7 +31,7 @@ QString LocateProgram(const QString& programWord) {
     QStringList folders{QCoreApplication::applicationDirPath(), QDir::currentPath()};
     folders += qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
     for (const QString& folder : folders) {
-        const QString found = FindFileIgnoringCase(folder, word);
+        QString found = FindFileIgnoringCase(folder, word);
         if (!found.isEmpty())
             return found;
     }

@@ -38,7 +38,8 @@ void ToolRunner::RunAndWait(const QString& commandLine, quint16 showMode) {
         throw SystemError(run);
 }
 
-void ToolRunner::RunJavaLoader(QString command) {
+// By value on purpose: callers pass ToolCommandLine, which this call overwrites.
+void ToolRunner::RunJavaLoader(QString command) { // NOLINT(performance-unnecessary-value-param)
     if (!ToolIsPresent()) {
         m_dialogs.ShowMessage(QStringLiteral("Error"),
                               QStringLiteral("Could not run JavaLoader.exe - File does not exist."),
@@ -64,7 +65,7 @@ ProcessRun ToolRunner::Run(const QString& commandLine, quint16 showMode,
                                       "it may have at most %2. Nothing was run")
                            .arg(commandLine.size())
                            .arg(MaxCommandLineLength));
-    const ProcessRun run = RunProcess({commandLine, showMode, outputFile, m_waitLimit});
+    ProcessRun run = RunProcess({commandLine, showMode, outputFile, m_waitLimit});
     LogToolRun(commandLine, DevicePassword, run);
     if (run.ending == ProcessRun::Ending::TimedOut)
         throw AppError(QStringLiteral("JavaLoader.exe did not finish in time and was stopped"));

@@ -7,23 +7,26 @@
 #include <QIODevice>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numeric>
 
 namespace {
 
+// Six significant digits, rounded half away from zero like the whole numbers, trailing zeros
+// dropped: 1234567.9 gives 1.23457E6.
 QString ExponentForm(double value, const QLocale& locale) {
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%.5E", value);
-    const QByteArray text(digits);
-    const qsizetype e = text.indexOf('E');
-    QByteArray mantissa = text.left(e);
-    while (mantissa.endsWith('0'))
+    const double magnitude = std::abs(value);
+    int exponent = int(std::floor(std::log10(magnitude)));
+    double digits = std::round(magnitude / std::pow(10.0, exponent - 5));
+    if (digits >= 1e6) {
+        digits = std::round(digits / 10);
+        ++exponent;
+    }
+    QString mantissa = QString::number(qint64(digits));
+    while (mantissa.size() > 1 && mantissa.endsWith(u'0'))
         mantissa.chop(1);
-    if (mantissa.endsWith('.'))
-        mantissa.chop(1);
-    const int exponent = text.mid(e + 1).toInt();
-    return QString::fromLatin1(mantissa).replace(u'.', locale.decimalPoint()) + u'E' +
+    if (mantissa.size() > 1)
+        mantissa.insert(1, locale.decimalPoint());
+    return (value < 0 ? QStringLiteral("-") : QString()) + mantissa + u'E' +
            QString::number(exponent);
 }
 
@@ -100,8 +103,11 @@ QList<QByteArray> SortRecords(QList<QByteArray> records, const QLocale& locale) 
     }
     QList<qsizetype> order(records.size());
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [&](qsizetype a, qsizetype b) { return keys[a].compare(keys[b]) < 0; });
+    // Records the collation cannot tell apart keep a fixed order: by their bytes.
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const int order = keys[a].compare(keys[b]);
+        return order != 0 ? order < 0 : records[a] < records[b];
+    });
     QList<QByteArray> sorted;
     sorted.reserve(records.size());
     for (qsizetype i : order)

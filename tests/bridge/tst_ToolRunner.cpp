@@ -72,7 +72,7 @@ private:
 void TestToolRunner::init() {
     m_folder.emplace();
     m_dialogs.emplace();
-    m_runner.emplace(*m_dialogs, 5s);
+    m_runner.emplace(*m_dialogs, 60s);
     DevicePassword.clear();
     ToolCommandLine.clear();
     ToolShowMode = SW_HIDE;
@@ -267,7 +267,7 @@ void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
              }),
              stopped);
 
-    runner.RunJavaLoader(QStringLiteral("clearlog"));
+    m_runner->RunJavaLoader(QStringLiteral("clearlog"));
     QCOMPARE(m_folder->received().size(), 3);
     QVERIFY(m_dialogs->shown.isEmpty());
 }

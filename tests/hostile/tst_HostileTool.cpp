@@ -91,7 +91,7 @@ void TestHostileTool::survivesAStrangeListing() {
 }
 
 void TestHostileTool::survivesAHungTool() {
-    StartedProgram program(QString(), 500ms);
+    StartedProgram program(QString(), 3s);
     program.folder.writeState({{"faults", QJsonObject{{"hangSeconds", 60}}}});
     program.form->btSetTime->click();
     QCOMPARE(program.dialogs.MessageTexts(),

@@ -57,6 +57,9 @@ void TestModuleRecords::formatsSizes_data() {
         {"1023999487", "999,999  KB", "999999  KB"},
         {"1023999488", "1E6  KB", "1E6  KB"},
         {"1264197529.6", "1.23457E6  KB", "1.23457E6  KB"},
+        {"1264194560", "1.23457E6  KB", "1.23457E6  KB"},
+        {"-1264197529.6", "-1.23457E6  KB", "-1.23457E6  KB"},
+        {"10239999488", "1E7  KB", "1E7  KB"},
         {"", "'' is not a valid floating point value", "'' is not a valid floating point value"},
         {"12x4", "'12x4' is not a valid floating point value",
          "'12x4' is not a valid floating point value"},
@@ -147,6 +150,8 @@ void TestModuleRecords::sortsIgnoringCase() {
     QFETCH(QLocale, locale);
     const QList<QByteArray> records{"Beta;1;2  KB;", "abcd;1;2  KB;", "alpha;1;2  KB;",
                                     "abc;1;2  KB;",  "ab;2;2  KB;",   "ALPHABET;1;0  KB;"};
+    QCOMPARE(SortRecords(records + QList<QByteArray>{"BETA;1;2  KB;"}, locale).mid(5),
+             (QList<QByteArray>{"BETA;1;2  KB;", "Beta;1;2  KB;"}));
     QCOMPARE(SortRecords(records, locale),
              (QList<QByteArray>{"ab;2;2  KB;", "abc;1;2  KB;", "abcd;1;2  KB;", "alpha;1;2  KB;",
                                 "ALPHABET;1;0  KB;", "Beta;1;2  KB;"}));
