@@ -1,0 +1,35 @@
+// The benchmarks, then the table of figures against their targets.
+#include "BenchFolder.h"
+#include "FigureReporter.h"
+#include "ListingBenchmarks.h"
+#include "ProcessBenchmarks.h"
+#include "StartedWindow.h"
+#include "TargetTable.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+int main(int argc, char* argv[]) {
+    // The program and the reference both run in the C locale, as in CI; the children inherit it.
+    qputenv("LC_ALL", "C");
+    // As on a desktop session; without it every Qt program started here warns.
+    QTemporaryDir runtimeFolder;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder.path()));
+    benchmark::Initialize(&argc, argv);
+    QApplication application(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    BenchFolder folder;
+    StartedWindow window;
+    RegisterListingBenchmarks(folder, window);
+    RegisterProcessBenchmarks(folder);
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintTargetTable(reporter);
+    benchmark::Shutdown();
+    return 0;
+}

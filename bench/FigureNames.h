@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+// The names the benchmarks report under, shared by their registration and the table.
+namespace Figure {
+
+inline constexpr std::array ListingSizes{100, 1000, 10000, 100000};
+inline constexpr int PeakMemoryModules = 100000;
+
+inline std::string Listing(int modules) {
+    return "Listing/program/" + std::to_string(modules);
+}
+inline std::string ListingReference(int modules) {
+    return "Listing/awk_sort/" + std::to_string(modules);
+}
+inline const std::string Startup = "Startup/program";
+inline const std::string StartupFloor = "Startup/minimal_window";
+inline const std::string ToolRun = "ToolRun/RunJavaLoader";
+inline const std::string BareSpawn = "ToolRun/bare_spawn";
+inline const std::string PeakMemory = "PeakMemory/listing_" + std::to_string(PeakMemoryModules);
+inline const std::string PeakMemoryFloor = "PeakMemory/start_only";
+inline const std::string PeakMegabytes = "peak_MB";
+
+} // namespace Figure

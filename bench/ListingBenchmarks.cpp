@@ -1,0 +1,77 @@
+#include "ListingBenchmarks.h"
+
+#include "BenchFolder.h"
+#include "FigureNames.h"
+#include "ReferenceListing.h"
+#include "StartedWindow.h"
+#include "WindowActions.h"
+#include "operations/ModuleRecords.h"
+
+#include <QFile>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Fewer iterations for the largest size keep the whole run short.
+int Iterations(int modules) {
+    return std::min(50, 2'000'000 / modules);
+}
+
+void ProgramListing(benchmark::State& state, BenchFolder& folder, StartedWindow& window,
+                    int modules) {
+    folder.UseCapture(modules);
+    for (auto _ : state) {
+        if (ListModules(*window.form) != modules + 1) {
+            state.SkipWithError(
+                qPrintable(QStringLiteral("the grid is not filled: ") + window.LastMessage()));
+            break;
+        }
+    }
+}
+
+// The program's own records for the capture, unordered, against the reference's: both must do
+// the same work for the comparison to mean anything.
+bool ReferenceMatchesProgram() {
+    QFile capture(CaptureFileName);
+    if (!capture.open(QIODevice::ReadOnly))
+        return false;
+    QList<QByteArray> program = ParseModuleListing(capture, QLocale::c());
+    QList<QByteArray> reference = ReferenceRecords();
+    std::sort(program.begin(), program.end());
+    std::sort(reference.begin(), reference.end());
+    return program == reference;
+}
+
+void ReferenceListing(benchmark::State& state, BenchFolder& folder, int modules) {
+    folder.UseCapture(modules);
+    for (auto _ : state) {
+        if (!RunReferenceListing()) {
+            state.SkipWithError("the awk | sort pipeline failed");
+            break;
+        }
+    }
+    if (!ReferenceMatchesProgram())
+        state.SkipWithError("the reference's records differ from the program's");
+}
+
+} // namespace
+
+void RegisterListingBenchmarks(BenchFolder& folder, StartedWindow& window) {
+    for (const int modules : Figure::ListingSizes) {
+        benchmark::RegisterBenchmark(Figure::Listing(modules).c_str(),
+                                     [&folder, &window, modules](benchmark::State& state) {
+                                         ProgramListing(state, folder, window, modules);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(Iterations(modules));
+        benchmark::RegisterBenchmark(Figure::ListingReference(modules).c_str(),
+                                     [&folder, modules](benchmark::State& state) {
+                                         ReferenceListing(state, folder, modules);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(Iterations(modules));
+    }
+}

@@ -1,0 +1,98 @@
+#include "ProcessBenchmarks.h"
+
+#include "BenchFolder.h"
+#include "ChildProcess.h"
+#include "FigureNames.h"
+#include "bridge/AppError.h"
+#include "bridge/JavaLoaderCommands.h"
+#include "bridge/ToolRunner.h"
+#include "support/RecordingDialogs.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int StartupIterations = 15;
+constexpr double BytesPerMegabyte = 1e6;
+
+void WholeRuns(benchmark::State& state, const QString& program) {
+    for (auto _ : state) {
+        if (!RunToEnd(program)) {
+            state.SkipWithError(qPrintable(program + QStringLiteral(" failed")));
+            break;
+        }
+    }
+}
+
+void RunnerToolRuns(benchmark::State& state) {
+    RecordingDialogs dialogs;
+    ToolRunner runner(dialogs);
+    try {
+        for (auto _ : state)
+            runner.RunJavaLoader(JavaLoader::SetTime);
+    } catch (const AppError& error) {
+        state.SkipWithError(qPrintable(error.message()));
+    }
+    if (!dialogs.shown.isEmpty())
+        state.SkipWithError(qPrintable(dialogs.MessageTexts().join(u' ')));
+}
+
+void BareToolRuns(benchmark::State& state, const QString& tool) {
+    const QStringList arguments{QStringLiteral("-u"), QStringLiteral("-w"), JavaLoader::SetTime};
+    for (auto _ : state) {
+        if (!RunToEnd(tool, arguments)) {
+            state.SkipWithError("the tool failed");
+            break;
+        }
+    }
+}
+
+void PeakMemory(benchmark::State& state, BenchFolder& folder, int modules) {
+    folder.UseCapture(modules);
+    for (auto _ : state) {
+        const auto output = RunToEnd(QStringLiteral(BENCH_STARTUP_PATH),
+                                     {QStringLiteral("--listing"), QString::number(modules)});
+        bool ok = false;
+        const double kilobytes = output ? output->trimmed().toDouble(&ok) : 0;
+        if (!ok) {
+            state.SkipWithError("bench-startup --listing failed");
+            break;
+        }
+        state.counters[Figure::PeakMegabytes] = kilobytes * 1024 / BytesPerMegabyte;
+    }
+}
+
+} // namespace
+
+void RegisterProcessBenchmarks(BenchFolder& folder) {
+    benchmark::RegisterBenchmark(Figure::Startup.c_str(), WholeRuns,
+                                 QStringLiteral(BENCH_STARTUP_PATH))
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(StartupIterations);
+    benchmark::RegisterBenchmark(Figure::StartupFloor.c_str(), WholeRuns,
+                                 QStringLiteral(BENCH_MINIMAL_WINDOW_PATH))
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(StartupIterations);
+    benchmark::RegisterBenchmark(Figure::ToolRun.c_str(), RunnerToolRuns)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(Figure::BareSpawn.c_str(), BareToolRuns,
+                                 folder.FilePath(JavaLoader::ToolFileName))
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(Figure::PeakMemory.c_str(),
+                                 [&folder](benchmark::State& state) {
+                                     PeakMemory(state, folder, Figure::PeakMemoryModules);
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark(
+        Figure::PeakMemoryFloor.c_str(),
+        [&folder](benchmark::State& state) { PeakMemory(state, folder, 0); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+}

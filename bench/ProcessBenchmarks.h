@@ -1,0 +1,7 @@
+#pragma once
+
+class BenchFolder;
+
+// Whole processes timed or measured from outside: the program's start against a minimal window's,
+// one tool run through the program's runner against a bare spawn, and the program's peak memory.
+void RegisterProcessBenchmarks(BenchFolder& folder);

@@ -1,0 +1,146 @@
+#include "TargetTable.h"
+
+#include "FigureNames.h"
+#include "FigureReporter.h"
+
+#include <QLocale>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace {
+
+using Value = std::optional<double>;
+
+constexpr std::array ColumnWidths{34, 28, 20, 7, 9, 6};
+constexpr const char* NotMeasured = "n/a";
+
+std::string Format(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string Duration(const Value& seconds) {
+    if (!seconds)
+        return NotMeasured;
+    if (*seconds >= 1)
+        return Format("%.2f s", *seconds);
+    if (*seconds >= 1e-3)
+        return Format("%.1f ms", *seconds * 1e3);
+    return Format("%.0f us", *seconds * 1e6);
+}
+
+std::string Megabytes(const Value& megabytes) {
+    return megabytes ? Format("%.1f MB", *megabytes) : NotMeasured;
+}
+
+std::string Grouped(int number) {
+    return QLocale(QLocale::English).toString(number).toStdString();
+}
+
+Value Ratio(const Value& value, const Value& baseline) {
+    if (!value || !baseline || *baseline <= 0)
+        return std::nullopt;
+    return *value / *baseline;
+}
+
+std::string RatioText(const Value& ratio) {
+    return ratio ? Format("%.2f", *ratio) : NotMeasured;
+}
+
+std::string Growth(const Value& ratio) {
+    return ratio ? Format("x %.2f", *ratio) : NotMeasured;
+}
+
+// The target is "value <= limit" (or "<" when strict).
+std::string Verdict(const Value& value, double limit, bool strict = false) {
+    if (!value)
+        return NotMeasured;
+    return (strict ? *value < limit : *value <= limit) ? "met" : "MISSED";
+}
+
+void Row(const std::array<std::string, ColumnWidths.size()>& cells) {
+    for (std::size_t column = 0; column + 1 < cells.size(); ++column)
+        std::printf("%-*s ", ColumnWidths[column], cells[column].c_str());
+    std::printf("%s\n", cells.back().c_str());
+}
+
+void ListingRows(const FigureReporter& figures) {
+    constexpr int SmallestTargeted = 10000;
+    constexpr double ListingLimit = 1.0;
+    for (const int modules : Figure::ListingSizes) {
+        const Value program = figures.Seconds(Figure::Listing(modules));
+        const Value ratio = Ratio(program, figures.Seconds(Figure::ListingReference(modules)));
+        const std::string perModule =
+            program ? Format(" (%.2f us/module)", *program * 1e6 / modules) : "";
+        const bool targeted = modules >= SmallestTargeted;
+        Row({"Listing, " + Grouped(modules) + " modules", Duration(program) + perModule,
+             Duration(figures.Seconds(Figure::ListingReference(modules))), RatioText(ratio),
+             targeted ? Format("<= %.1f", ListingLimit) : "-",
+             targeted ? Verdict(ratio, ListingLimit) : "-"});
+    }
+}
+
+// Growing as N log N, ten times the modules may take 10 * log(100,000) / log(10,000) = 12.5
+// times as long.
+void GrowthRow(const FigureReporter& figures) {
+    const int small = Figure::ListingSizes[2];
+    const int large = Figure::ListingSizes[3];
+    const double limit = double(large) / small * std::log(large) / std::log(small);
+    const Value growth =
+        Ratio(figures.Seconds(Figure::Listing(large)), figures.Seconds(Figure::Listing(small)));
+    const Value referenceGrowth = Ratio(figures.Seconds(Figure::ListingReference(large)),
+                                        figures.Seconds(Figure::ListingReference(small)));
+    Row({"Listing growth, t(100k) / t(10k)", Growth(growth), Growth(referenceGrowth), "-",
+         Format("x <= %.1f", limit), Verdict(growth, limit)});
+}
+
+void StartupRow(const FigureReporter& figures) {
+    constexpr double Limit = 1.5;
+    const Value program = figures.Seconds(Figure::Startup);
+    const Value floor = figures.Seconds(Figure::StartupFloor);
+    const Value ratio = Ratio(program, floor);
+    Row({"Start-up to OS version shown", Duration(program), Duration(floor), RatioText(ratio),
+         Format("<= %.1f", Limit), Verdict(ratio, Limit)});
+}
+
+void ToolRunRow(const FigureReporter& figures) {
+    constexpr double Limit = 1.2;
+    const Value program = figures.Seconds(Figure::ToolRun);
+    const Value bare = figures.Seconds(Figure::BareSpawn);
+    const Value ratio = Ratio(program, bare);
+    Row({"One tool run (settime)", Duration(program), Duration(bare), RatioText(ratio),
+         Format("<= %.1f", Limit), Verdict(ratio, Limit)});
+}
+
+void MemoryRow(const FigureReporter& figures) {
+    constexpr double LimitMegabytes = 150;
+    const Value peak = figures.Counter(Figure::PeakMemory, Figure::PeakMegabytes);
+    const Value floor = figures.Counter(Figure::PeakMemoryFloor, Figure::PeakMegabytes);
+    Row({"Peak memory, 100,000-module list", Megabytes(peak), Megabytes(floor), "-",
+         Format("< %.0f MB", LimitMegabytes), Verdict(peak, LimitMegabytes, true)});
+}
+
+} // namespace
+
+void PrintTargetTable(const FigureReporter& figures) {
+    std::printf("\n");
+    Row({"Figure", "Blumdrift", "Baseline", "Ratio", "Target", "Result"});
+    std::array<std::string, ColumnWidths.size()> rule;
+    for (std::size_t column = 0; column < rule.size(); ++column)
+        rule[column] = std::string(std::size_t(ColumnWidths[column]), '-');
+    Row(rule);
+    ListingRows(figures);
+    GrowthRow(figures);
+    StartupRow(figures);
+    ToolRunRow(figures);
+    MemoryRow(figures);
+    std::printf("\nBaselines: listing = awk | LC_ALL=C sort -f on the same capture into a file;\n"
+                "start-up = a Qt Widgets program that shows one empty window; tool run = QProcess\n"
+                "start and waitForFinished of the same stand-in tool; peak memory = the program\n"
+                "started without a listing. Times are wall-clock means per iteration; MB = 10^6\n"
+                "bytes of peak resident memory (VmHWM).\n");
+}
