@@ -9,9 +9,11 @@ namespace {
 
 void CheckRecord(const QByteArray& record) {
     Require(record.count(';') >= 3 && record.endsWith("  KB;"));
-    const auto fields = RecordFields(record);
-    Require(fields[0] == record.left(record.indexOf(';')));
-    Require(record.startsWith(fields[0] + ';' + fields[1] + ';' + fields[2] + ';'));
+    const QString text = QString::fromLatin1(record);
+    const QString fields[] = {RecordField(text, 0).toString(), RecordField(text, 1).toString(),
+                              RecordField(text, 2).toString()};
+    Require(fields[0] == text.left(text.indexOf(u';')));
+    Require(text.startsWith(fields[0] + u';' + fields[1] + u';' + fields[2] + u';'));
 }
 
 // Qt's C-locale sort keys compare as C strings, so only the part before a NUL counts.

@@ -2,8 +2,8 @@
 
 #include "bridge/FileErrors.h"
 #include "bridge/JavaLoaderCommands.h"
+#include "bridge/LocalText.h"
 #include "bridge/ProgramVariables.h"
-#include "bridge/TextLines.h"
 #include "bridge/ToolRunner.h"
 #include "bridge/UserDialogs.h"
 #include "operations/ModuleRecords.h"
@@ -20,9 +20,13 @@ void OpenForReading(QFile& file) {
 }
 
 QByteArray RecordLines(const QList<QByteArray>& records) {
-    QByteArray lines;
+    qsizetype size = 0;
     for (const QByteArray& record : records)
-        lines += record + "\r\n";
+        size += record.size() + 2;
+    QByteArray lines;
+    lines.reserve(size);
+    for (const QByteArray& record : records)
+        lines.append(record).append("\r\n");
     return lines;
 }
 
@@ -51,23 +55,19 @@ void RetrieveFileListing(const OperationContext& context) {
     } else {
         ToolCommandLine = JavaLoader::FullCommandLine(JavaLoader::QueryPrefix, JavaLoader::Dir);
         context.runner.RunJavaLoaderCaptured(ToolCommandLine, ListingCaptureFile);
-        SaveRecordFile(SortRecords(ParseCapture(), QLocale()));
-        FillFileGrid(context.window);
+        const QList<QByteArray> records = SortRecords(ParseCapture(), QLocale());
+        SaveRecordFile(records);
+        FillFileGrid(context.window, records);
         QFile::remove(ListingCaptureFile);
     }
     context.window.UpdatePanel(skRetrieveFiles, false);
 }
 
-void FillFileGrid(OperationWindow& window) {
-    QFile records(RecordFile);
-    OpenForReading(records);
-    QList<QStringList> rows;
-    while (!records.atEnd()) {
-        QStringList cells;
-        for (const QByteArray& field : RecordFields(ReadTextLine(records)))
-            cells << QString::fromLocal8Bit(field);
-        rows << cells;
-    }
+void FillFileGrid(OperationWindow& window, const QList<QByteArray>& records) {
+    QList<QString> rows;
+    rows.reserve(records.size());
+    for (const QByteArray& record : records)
+        rows << FromLocal8Bit(record);
     window.FillGrid({QStringLiteral("Name"), QStringLiteral("Version"), QStringLiteral("Size")},
                     std::move(rows));
 }

@@ -2,6 +2,8 @@
 
 #include "operations/OperationWindow.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 inline const QString ListingCaptureFile = QStringLiteral("FileListing.tmp");
@@ -11,5 +13,5 @@ inline const QString RecordFile = QStringLiteral("FLParsed.tmp");
 // shown in the grid.
 void RetrieveFileListing(const OperationContext& context);
 
-// Refills the grid from the record file.
-void FillFileGrid(OperationWindow& window);
+// Refills the grid with the records just saved to the record file.
+void FillFileGrid(OperationWindow& window, const QList<QByteArray>& records);

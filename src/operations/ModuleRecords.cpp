@@ -1,13 +1,14 @@
 #include "operations/ModuleRecords.h"
 
 #include "bridge/AppError.h"
-#include "bridge/TextLines.h"
+#include "bridge/LocalText.h"
 
 #include <QCollator>
 #include <QIODevice>
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -32,27 +33,62 @@ QString ExponentForm(double value, const QLocale& locale) {
 
 // Cuts the text before the first blank off the front of `rest`, together with that blank and the
 // blanks after it; nothing is cut when there is no blank.
-QByteArray TakeWord(QByteArray& rest) {
+QByteArrayView TakeWord(QByteArrayView& rest) {
     const qsizetype blank = rest.indexOf(' ');
     if (blank < 0)
         return {};
-    QByteArray word = rest.left(blank);
-    rest.remove(0, blank + 1);
+    const QByteArrayView word = rest.first(blank);
+    rest = rest.sliced(blank + 1);
     TrimLeadingSpaces(rest);
     return word;
 }
 
+template <typename Visit> void ForEachTextLine(QByteArrayView text, Visit visit) {
+    while (!text.isEmpty()) {
+        const qsizetype end = text.indexOf('\n');
+        QByteArrayView line = end < 0 ? text : text.first(end);
+        text = end < 0 ? QByteArrayView() : text.sliced(end + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        visit(line);
+    }
+}
+
+bool IsPlainCount(QByteArrayView text) {
+    return !text.isEmpty() && text.size() <= 15 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Sorts the records by their keys; records whose keys tie are ordered by their bytes.
+template <typename Key, typename Compare>
+QList<QByteArray> OrderedByKeys(QList<QByteArray> records, const QList<Key>& keys,
+                                Compare compare) {
+    std::vector<std::pair<const Key*, qsizetype>> order;
+    order.reserve(records.size());
+    for (qsizetype i = 0; i < records.size(); ++i)
+        order.emplace_back(&keys[i], i);
+    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        const int byKey = compare(*a.first, *b.first);
+        return byKey != 0 ? byKey < 0 : records[a.second] < records[b.second];
+    });
+    QList<QByteArray> sorted;
+    sorted.reserve(records.size());
+    for (const auto& entry : order)
+        sorted << std::move(records[entry.second]);
+    return sorted;
+}
+
 } // namespace
 
-void TrimLeadingSpaces(QByteArray& text) {
+void TrimLeadingSpaces(QByteArrayView& text) {
     qsizetype blanks = 0;
     while (blanks < text.size() - 1 && text[blanks] == ' ')
         ++blanks;
-    text.remove(0, blanks);
+    text = text.sliced(blanks);
 }
 
-QByteArray FormatSizeKB(const QByteArray& byteCount, const QLocale& locale) {
-    const QString text = QString::fromLocal8Bit(byteCount);
+QByteArray FormatSizeKB(QByteArrayView byteCount, const QLocale& locale) {
+    const QString text = FromLocal8Bit(byteCount);
     QLocale strict = locale;
     strict.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
     bool ok = false;
@@ -66,64 +102,99 @@ QByteArray FormatSizeKB(const QByteArray& byteCount, const QLocale& locale) {
     return (size + QStringLiteral("  KB")).toLocal8Bit();
 }
 
-QByteArray ModuleRecord(const QByteArray& moduleLine, const QLocale& locale) {
-    QByteArray rest = moduleLine;
-    const QByteArray name = TakeWord(rest);
-    const QByteArray version = TakeWord(rest);
+SizeFormatter::SizeFormatter(const QLocale& locale)
+    : m_locale(locale), m_asciiDigits(locale.zeroDigit() == QStringLiteral("0")) {}
+
+// Plain byte counts under a million bytes need no locale at all: no separator, no exponent.
+QByteArray SizeFormatter::operator()(QByteArrayView byteCount) const {
+    if (m_asciiDigits && IsPlainCount(byteCount)) {
+        qint64 bytes = 0;
+        for (char digit : byteCount)
+            bytes = bytes * 10 + (digit - '0');
+        const qint64 rounded = (bytes + 512) / 1024;
+        if (rounded < 1000) {
+            char text[8];
+            char* end = text + sizeof text;
+            char* start = std::copy_backward("  KB", "  KB" + 4, end);
+            qint64 rest = rounded;
+            do {
+                *--start = char('0' + rest % 10);
+                rest /= 10;
+            } while (rest > 0);
+            return QByteArray(start, end - start);
+        }
+    }
+    return FormatSizeKB(byteCount, m_locale);
+}
+
+QByteArray ModuleRecord(QByteArrayView moduleLine, const SizeFormatter& sizeText) {
+    QByteArrayView rest = moduleLine;
+    const QByteArrayView name = TakeWord(rest);
+    const QByteArrayView version = TakeWord(rest);
     const qsizetype blank = rest.indexOf(' ');
-    const QByteArray byteCount = blank < 0 ? QByteArray() : rest.left(blank);
-    return name + ';' + version + ';' + FormatSizeKB(byteCount, locale) + ';';
+    const QByteArray size = sizeText(blank < 0 ? QByteArrayView() : rest.first(blank));
+    QByteArray record(name.size() + version.size() + size.size() + 3, Qt::Uninitialized);
+    char* out = record.data();
+    for (QByteArrayView field : {name, version, QByteArrayView(size)}) {
+        out = std::copy(field.begin(), field.end(), out);
+        *out++ = ';';
+    }
+    return record;
 }
 
 QList<QByteArray> ParseModuleListing(QIODevice& listing, const QLocale& locale) {
+    const SizeFormatter sizeText(locale);
     QList<QByteArray> records;
-    while (!listing.atEnd()) {
-        const QByteArray line = ReadTextLine(listing);
-        if (line.startsWith("-----")) {
-            ReadTextLine(listing);
-            continue;
-        }
-        if (line.startsWith("Name"))
-            continue;
-        records << ModuleRecord(line, locale);
-    }
+    bool afterSeparator = false;
+    ForEachTextLine(listing.readAll(), [&](QByteArrayView line) {
+        if (std::exchange(afterSeparator, false))
+            return;
+        if (line.startsWith("-----"))
+            afterSeparator = true;
+        else if (!line.startsWith("Name"))
+            records << ModuleRecord(line, sizeText);
+    });
     return records;
 }
 
 QList<QByteArray> SortRecords(QList<QByteArray> records, const QLocale& locale) {
-    QCollator collator(locale);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     // The C locale's collator compares code points and ignores the case setting.
     const bool foldCase = locale.language() == QLocale::C;
+    // Lower-case ASCII bytes order as the folded text's code points do, without a collator.
+    if (foldCase && std::all_of(records.begin(), records.end(), IsAscii)) {
+        QList<QByteArray> keys;
+        keys.reserve(records.size());
+        for (const QByteArray& record : records) {
+            QByteArray key(record.size(), Qt::Uninitialized);
+            std::transform(record.begin(), record.end(), key.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; });
+            keys << key;
+        }
+        return OrderedByKeys(
+            std::move(records), keys, [](const QByteArray& a, const QByteArray& b) {
+                return std::string_view(a.data(), a.size()).compare({b.data(), size_t(b.size())});
+            });
+    }
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
     QList<QCollatorSortKey> keys;
     keys.reserve(records.size());
     for (const QByteArray& record : records) {
-        const QString text = QString::fromLocal8Bit(record);
+        const QString text = FromLocal8Bit(record);
         keys << collator.sortKey(foldCase ? text.toCaseFolded() : text);
     }
-    QList<qsizetype> order(records.size());
-    std::iota(order.begin(), order.end(), 0);
-    // Records the collation cannot tell apart keep a fixed order: by their bytes.
-    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const int order = keys[a].compare(keys[b]);
-        return order != 0 ? order < 0 : records[a] < records[b];
-    });
-    QList<QByteArray> sorted;
-    sorted.reserve(records.size());
-    for (qsizetype i : order)
-        sorted << std::move(records[i]);
-    return sorted;
+    return OrderedByKeys(
+        std::move(records), keys,
+        [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b); });
 }
 
-std::array<QByteArray, 3> RecordFields(const QByteArray& record) {
-    std::array<QByteArray, 3> fields;
-    QByteArray rest = record;
-    for (QByteArray& field : fields) {
-        const qsizetype semicolon = rest.indexOf(';');
+QStringView RecordField(QStringView record, int field) {
+    for (int skipped = 0; skipped < field; ++skipped) {
+        const qsizetype semicolon = record.indexOf(u';');
         if (semicolon < 0)
-            continue;
-        field = rest.left(semicolon);
-        rest.remove(0, semicolon + 1);
+            return {};
+        record = record.sliced(semicolon + 1);
     }
-    return fields;
+    const qsizetype semicolon = record.indexOf(u';');
+    return semicolon < 0 ? QStringView() : record.first(semicolon);
 }

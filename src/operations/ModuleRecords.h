@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QLocale>
-#include <array>
+#include <QStringView>
 
 class QIODevice;
 
@@ -11,24 +12,37 @@ class QIODevice;
 // version exactly the bytes the tool printed.
 
 // Removes blanks from the front while more than one character is left.
-void TrimLeadingSpaces(QByteArray& text);
+void TrimLeadingSpaces(QByteArrayView& text);
 
 // "2  KB" for "2048": the byte count read as a number in the locale's notation (no thousands
 // separators), divided by 1024, rounded half away from zero and written with the locale's
 // thousands separator; from 1,000,000 on in exponent form. Raises "'<text>' is not a valid
 // floating point value" for anything that is not a number.
-QByteArray FormatSizeKB(const QByteArray& byteCount, const QLocale& locale);
+QByteArray FormatSizeKB(QByteArrayView byteCount, const QLocale& locale);
+
+// FormatSizeKB with the locale looked at once, for the many sizes of a listing.
+class SizeFormatter {
+public:
+    explicit SizeFormatter(const QLocale& locale);
+    QByteArray operator()(QByteArrayView byteCount) const;
+
+private:
+    QLocale m_locale;
+    bool m_asciiDigits;
+};
 
 // The record of one module line: its first three blank-separated words.
-QByteArray ModuleRecord(const QByteArray& moduleLine, const QLocale& locale);
+QByteArray ModuleRecord(QByteArrayView moduleLine, const SizeFormatter& sizeText);
 
-// The records of the tool's module listing, in the order printed. A separator line ("-----...")
-// drops itself and the line after it, a line starting with "Name" is a heading. Raises the
-// size conversion error at the first line that is not a module line.
+// The records of the tool's module listing, in the order printed. Lines end at LF or CR LF. A
+// separator line ("-----...") drops itself and the line after it, a line starting with "Name" is
+// a heading. Raises the size conversion error at the first line that is not a module line.
 QList<QByteArray> ParseModuleListing(QIODevice& listing, const QLocale& locale);
 
-// The records ordered by the locale's comparison that ignores case.
+// The records ordered by the locale's comparison that ignores case; records it cannot tell
+// apart are ordered by their bytes.
 QList<QByteArray> SortRecords(QList<QByteArray> records, const QLocale& locale);
 
-// The three fields of a record: each up to the next semicolon, empty when there is none.
-std::array<QByteArray, 3> RecordFields(const QByteArray& record);
+// A field of a record: the text before the field's semicolon once the fields before it and their
+// semicolons are cut off; empty when a semicolon is missing.
+QStringView RecordField(QStringView record, int field);

@@ -1,5 +1,7 @@
 #include "ui/StringGrid.h"
 
+#include "operations/ModuleRecords.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -33,7 +35,7 @@ int StringGridModel::columnCount(const QModelIndex& parent) const {
 QVariant StringGridModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    return m_rows[index.row()].value(index.column());
+    return RecordField(m_rows[index.row()], index.column()).toString();
 }
 
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -42,7 +44,7 @@ QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, i
     return m_heading.value(section);
 }
 
-void StringGridModel::Reset(QStringList heading, QList<QStringList> rows) {
+void StringGridModel::Reset(QStringList heading, QList<QString> rows) {
     beginResetModel();
     m_heading = std::move(heading);
     m_heading.resize(m_columns);
@@ -54,21 +56,13 @@ void StringGridModel::ResizeRows(int count) {
     const int old = int(m_rows.size());
     if (count > old) {
         beginInsertRows({}, old, count - 1);
-        m_rows.resize(count, QStringList(m_columns));
+        m_rows.resize(count);
         endInsertRows();
     } else if (count < old) {
         beginRemoveRows({}, count, old - 1);
         m_rows.resize(count);
         endRemoveRows();
     }
-}
-
-void StringGridModel::CellChanged(int column, int row) {
-    if (row < 0) {
-        Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
-        return;
-    }
-    Q_EMIT dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
 }
 
 // Draws a cell as a classic string grid does, then hands it to the grid's DrawCell handlers.
@@ -123,16 +117,10 @@ void StringGrid::SetRowCount(int rows) {
 QString StringGrid::Cells(int column, int row) const {
     if (row == 0)
         return m_model->Heading().value(column);
-    return m_model->Rows().value(row - 1).value(column);
+    return RecordField(m_model->Rows().value(row - 1), column).toString();
 }
 
-void StringGrid::SetCells(int column, int row, const QString& text) {
-    QStringList& cells = row == 0 ? m_model->Heading() : m_model->Rows()[row - 1];
-    cells[column] = text;
-    m_model->CellChanged(column, row - 1);
-}
-
-void StringGrid::SetAllRows(QStringList heading, QList<QStringList> rows) {
+void StringGrid::SetAllRows(QStringList heading, QList<QString> rows) {
     m_model->Reset(std::move(heading), std::move(rows));
 }
 

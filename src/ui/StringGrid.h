@@ -29,16 +29,15 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    QStringList& Heading() { return m_heading; }
-    QList<QStringList>& Rows() { return m_rows; }
-    void Reset(QStringList heading, QList<QStringList> rows);
+    const QStringList& Heading() const { return m_heading; }
+    const QList<QString>& Rows() const { return m_rows; }
+    void Reset(QStringList heading, QList<QString> rows);
     void ResizeRows(int count);
-    void CellChanged(int column, int row);
 
 private:
     int m_columns;
     QStringList m_heading;
-    QList<QStringList> m_rows;
+    QList<QString> m_rows;
 };
 
 // A grid of text cells numbered as a classic string grid numbers them: row 0 is the fixed heading
@@ -52,9 +51,9 @@ public:
     int RowCount() const;
     void SetRowCount(int rows);
     QString Cells(int column, int row) const;
-    void SetCells(int column, int row, const QString& text);
-    // Replaces the heading and every data row at once.
-    void SetAllRows(QStringList heading, QList<QStringList> rows);
+    // Replaces the heading and every data row at once. A row is one text holding its cells as a
+    // module record does, each followed by ';' (one text a row keeps a long listing cheap).
+    void SetAllRows(QStringList heading, QList<QString> rows);
 
     // The selected row; 0 when no data row is selected.
     int Row() const;

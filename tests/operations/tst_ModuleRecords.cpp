@@ -31,8 +31,8 @@ private Q_SLOTS:
     void trimsLeadingSpaces();
     void sortsIgnoringCase_data();
     void sortsIgnoringCase();
-    void splitsRecordsIntoFields_data();
-    void splitsRecordsIntoFields();
+    void readsRecordFields_data();
+    void readsRecordFields();
 };
 
 void TestModuleRecords::formatsSizes_data() {
@@ -135,8 +135,9 @@ void TestModuleRecords::trimsLeadingSpaces_data() {
 void TestModuleRecords::trimsLeadingSpaces() {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, trimmed);
-    TrimLeadingSpaces(text);
-    QCOMPARE(text, trimmed);
+    QByteArrayView view = text;
+    TrimLeadingSpaces(view);
+    QCOMPARE(view.toByteArray(), trimmed);
 }
 
 void TestModuleRecords::sortsIgnoringCase_data() {
@@ -157,21 +158,22 @@ void TestModuleRecords::sortsIgnoringCase() {
                                 "ALPHABET;1;0  KB;", "Beta;1;2  KB;"}));
 }
 
-void TestModuleRecords::splitsRecordsIntoFields_data() {
-    QTest::addColumn<QByteArray>("record");
-    QTest::addColumn<QByteArrayList>("fields");
-    QTest::newRow("record") << QByteArray("abc;1.0;2  KB;")
-                            << QByteArrayList{"abc", "1.0", "2  KB"};
-    QTest::newRow("text after the third")
-        << QByteArray("a;b;c;d;") << QByteArrayList{"a", "b", "c"};
-    QTest::newRow("missing semicolons") << QByteArray("a;b") << QByteArrayList{"a", "", ""};
+void TestModuleRecords::readsRecordFields_data() {
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("record") << "abc;1.0;2  KB;" << QStringList{"abc", "1.0", "2  KB"};
+    QTest::newRow("text after the third") << "a;b;c;d;" << QStringList{"a", "b", "c"};
+    QTest::newRow("missing semicolons") << "a;b" << QStringList{"a", "", ""};
+    QTest::newRow("empty") << "" << QStringList{"", "", ""};
 }
 
-void TestModuleRecords::splitsRecordsIntoFields() {
-    QFETCH(QByteArray, record);
-    QFETCH(QByteArrayList, fields);
-    const auto split = RecordFields(record);
-    QCOMPARE(QByteArrayList(split.begin(), split.end()), fields);
+void TestModuleRecords::readsRecordFields() {
+    QFETCH(QString, record);
+    QFETCH(QStringList, fields);
+    QStringList read;
+    for (int field = 0; field < 3; ++field)
+        read << RecordField(record, field).toString();
+    QCOMPARE(read, fields);
 }
 
 QTEST_GUILESS_MAIN(TestModuleRecords)

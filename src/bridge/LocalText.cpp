@@ -1,0 +1,11 @@
+#include "bridge/LocalText.h"
+
+#include <algorithm>
+
+bool IsAscii(QByteArrayView text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+QString FromLocal8Bit(QByteArrayView text) {
+    return IsAscii(text) ? QString::fromLatin1(text) : QString::fromLocal8Bit(text);
+}
