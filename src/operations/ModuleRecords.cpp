@@ -115,7 +115,8 @@ QByteArray SizeFormatter::operator()(QByteArrayView byteCount) const {
         if (rounded < 1000) {
             char text[8];
             char* end = text + sizeof text;
-            char* start = std::copy_backward("  KB", "  KB" + 4, end);
+            constexpr std::string_view Unit = "  KB";
+            char* start = std::copy_backward(Unit.begin(), Unit.end(), end);
             qint64 rest = rounded;
             do {
                 *--start = char('0' + rest % 10);
