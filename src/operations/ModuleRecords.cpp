@@ -61,7 +61,7 @@ bool IsPlainCount(QByteArrayView text) {
 
 // Sorts the records by their keys; records whose keys tie are ordered by their bytes.
 template <typename Key, typename Compare>
-QList<QByteArray> OrderedByKeys(QList<QByteArray> records, const QList<Key>& keys,
+QList<QByteArray> OrderedByKeys(const QList<QByteArray>& records, const QList<Key>& keys,
                                 Compare compare) {
     std::vector<std::pair<const Key*, qsizetype>> order;
     order.reserve(records.size());
@@ -74,7 +74,7 @@ QList<QByteArray> OrderedByKeys(QList<QByteArray> records, const QList<Key>& key
     QList<QByteArray> sorted;
     sorted.reserve(records.size());
     for (const auto& entry : order)
-        sorted << std::move(records[entry.second]);
+        sorted << records[entry.second];
     return sorted;
 }
 
@@ -158,7 +158,7 @@ QList<QByteArray> ParseModuleListing(QIODevice& listing, const QLocale& locale) 
     return records;
 }
 
-QList<QByteArray> SortRecords(QList<QByteArray> records, const QLocale& locale) {
+QList<QByteArray> SortRecords(const QList<QByteArray>& records, const QLocale& locale) {
     // The C locale's collator compares code points and ignores the case setting.
     const bool foldCase = locale.language() == QLocale::C;
     // Lower-case ASCII bytes order as the folded text's code points do, without a collator.

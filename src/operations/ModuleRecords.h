@@ -41,7 +41,7 @@ QList<QByteArray> ParseModuleListing(QIODevice& listing, const QLocale& locale);
 
 // The records ordered by the locale's comparison that ignores case; records it cannot tell
 // apart are ordered by their bytes.
-QList<QByteArray> SortRecords(QList<QByteArray> records, const QLocale& locale);
+QList<QByteArray> SortRecords(const QList<QByteArray>& records, const QLocale& locale);
 
 // A field of a record: the text before the field's semicolon once the fields before it and their
 // semicolons are cut off; empty when a semicolon is missing.
