@@ -171,10 +171,9 @@ QList<QByteArray> SortRecords(const QList<QByteArray>& records, const QLocale& l
                            [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; });
             keys << key;
         }
-        return OrderedByKeys(
-            std::move(records), keys, [](const QByteArray& a, const QByteArray& b) {
-                return std::string_view(a.data(), a.size()).compare({b.data(), size_t(b.size())});
-            });
+        return OrderedByKeys(records, keys, [](const QByteArray& a, const QByteArray& b) {
+            return std::string_view(a.data(), a.size()).compare({b.data(), size_t(b.size())});
+        });
     }
     QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -184,9 +183,9 @@ QList<QByteArray> SortRecords(const QList<QByteArray>& records, const QLocale& l
         const QString text = FromLocal8Bit(record);
         keys << collator.sortKey(foldCase ? text.toCaseFolded() : text);
     }
-    return OrderedByKeys(
-        std::move(records), keys,
-        [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b); });
+    return OrderedByKeys(records, keys, [](const QCollatorSortKey& a, const QCollatorSortKey& b) {
+        return a.compare(b);
+    });
 }
 
 QStringView RecordField(QStringView record, int field) {
