@@ -18,7 +18,6 @@ void DesktopShell::ShellExecute(const QString& file, const QString& parameters) 
 }
 #else
 void DesktopShell::ShellExecute(const QString& file, const QString& parameters) {
-    Q_UNUSED(m_owner);
     const QString document = parameters.isEmpty() ? file : parameters;
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(document).absoluteFilePath()));
 }
