@@ -98,22 +98,11 @@ void GrowthRow(const FigureReporter& figures) {
          Format("x <= %.1f", limit), Verdict(growth, limit)});
 }
 
-void StartupRow(const FigureReporter& figures) {
-    constexpr double Limit = 1.5;
-    const Value program = figures.Seconds(Figure::Startup);
-    const Value floor = figures.Seconds(Figure::StartupFloor);
+// A figure of the program against its floor, as a ratio with an upper limit.
+void RatioRow(const char* label, const Value& program, const Value& floor, double limit) {
     const Value ratio = Ratio(program, floor);
-    Row({"Start-up to OS version shown", Duration(program), Duration(floor), RatioText(ratio),
-         Format("<= %.1f", Limit), Verdict(ratio, Limit)});
-}
-
-void ToolRunRow(const FigureReporter& figures) {
-    constexpr double Limit = 1.2;
-    const Value program = figures.Seconds(Figure::ToolRun);
-    const Value bare = figures.Seconds(Figure::BareSpawn);
-    const Value ratio = Ratio(program, bare);
-    Row({"One tool run (settime)", Duration(program), Duration(bare), RatioText(ratio),
-         Format("<= %.1f", Limit), Verdict(ratio, Limit)});
+    Row({label, Duration(program), Duration(floor), RatioText(ratio), Format("<= %.1f", limit),
+         Verdict(ratio, limit)});
 }
 
 void MemoryRow(const FigureReporter& figures) {
@@ -135,8 +124,10 @@ void PrintTargetTable(const FigureReporter& figures) {
     Row(rule);
     ListingRows(figures);
     GrowthRow(figures);
-    StartupRow(figures);
-    ToolRunRow(figures);
+    RatioRow("Start-up to OS version shown", figures.Seconds(Figure::Startup),
+             figures.Seconds(Figure::StartupFloor), 1.5);
+    RatioRow("One tool run (settime)", figures.Seconds(Figure::ToolRun),
+             figures.Seconds(Figure::BareSpawn), 1.2);
     MemoryRow(figures);
     std::printf("\nBaselines: listing = awk | LC_ALL=C sort -f on the same capture into a file;\n"
                 "start-up = a Qt Widgets program that shows one empty window; tool run = QProcess\n"
