@@ -3,4 +3,4 @@
 QString DevicePassword;
 QString ToolCommandLine;
 QString ConfirmationWord;
-quint8 ToolShowMode = SW_HIDE;
+quint8 ToolShowMode = HiddenConsole;

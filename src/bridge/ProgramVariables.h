@@ -11,5 +11,9 @@ extern QString ToolCommandLine;
 extern QString ConfirmationWord;
 extern quint8 ToolShowMode;
 
-inline constexpr quint8 SW_HIDE = 0;
-inline constexpr quint16 SW_SHOW = 5;
+// The show mode of a hidden console window (the value of the Windows SW_HIDE).
+inline constexpr quint8 HiddenConsole = 0;
+
+// The application's title: the caption of its error report, of its questions and of its task-bar
+// entry.
+inline const QString ApplicationTitle = QStringLiteral("Blumdrift");

@@ -8,5 +8,5 @@ public:
     virtual ~ShellLauncher() = default;
 
     // Starts `file` (a program or a document) with `parameters`; a failure is not reported.
-    virtual void ShellExecute(const QString& file, const QString& parameters) = 0;
+    virtual void Launch(const QString& file, const QString& parameters) = 0;
 };

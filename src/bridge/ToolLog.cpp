@@ -1,6 +1,7 @@
 #include "bridge/ToolLog.h"
 
 #include "bridge/CommandLine.h"
+#include "bridge/JavaLoaderCommands.h"
 
 Q_LOGGING_CATEGORY(lcTool, "blumdrift.tool", QtWarningMsg)
 
@@ -8,11 +9,23 @@ namespace {
 
 const QString Mask = QStringLiteral("********");
 
-QString Masked(QString text, const QString& password) {
+// Every command line is a prefix ending in "-w", the (quoted) password, then the command: the
+// password is masked where it stands, so a module name or a blank equal to it stays readable.
+QString MaskedCommandLine(const QString& commandLine, const QString& password) {
     if (password.isEmpty())
-        return text;
-    text.replace(QStringLiteral("-w") + QuoteArgument(password), QStringLiteral("-w") + Mask);
-    return text.replace(password, Mask);
+        return commandLine;
+    const QString quoted = QuoteArgument(password);
+    for (const QString& prefix : {JavaLoader::RunPrefix, JavaLoader::QueryPrefix}) {
+        if (commandLine.startsWith(prefix) &&
+            QStringView(commandLine).sliced(prefix.size()).startsWith(quoted))
+            return prefix + Mask + commandLine.sliced(prefix.size() + quoted.size());
+    }
+    return commandLine;
+}
+
+// The tool may echo the password anywhere in what it says.
+QString MaskedToolText(QString text, const QString& password) {
+    return password.isEmpty() ? text : text.replace(password, Mask);
 }
 
 QString Ending(const ProcessRun& run) {
@@ -36,9 +49,10 @@ QString Ending(const ProcessRun& run) {
 void LogToolRun(const QString& commandLine, const QString& password, const ProcessRun& run) {
     if (!lcTool().isInfoEnabled())
         return;
-    qCInfo(lcTool).noquote() << Masked(commandLine, password) << "--" << Ending(run) << "after"
-                             << run.duration.count() << "ms";
+    qCInfo(lcTool).noquote() << MaskedCommandLine(commandLine, password) << "--" << Ending(run)
+                             << "after" << run.duration.count() << "ms";
     if (!run.standardError.isEmpty())
         qCInfo(lcTool).noquote() << "standard error:"
-                                 << Masked(QString::fromLocal8Bit(run.standardError), password);
+                                 << MaskedToolText(QString::fromLocal8Bit(run.standardError),
+                                                   password);
 }

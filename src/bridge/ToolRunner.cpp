@@ -23,7 +23,34 @@ AppError SystemError(const ProcessRun& run) {
         QStringLiteral("System Error.  Code: %1.\r\n%2").arg(run.systemErrorCode).arg(text));
 }
 
+QString FirstLine(const QByteArray& bytes) {
+    const qsizetype end = bytes.indexOf('\n');
+    return QString::fromLocal8Bit(end < 0 ? bytes : bytes.left(end)).trimmed();
+}
+
 } // namespace
+
+QString ToolFailureText(const ProcessRun& run) {
+    const QString said = FirstLine(run.standardError);
+    switch (run.ending) {
+    case ProcessRun::Ending::Exited:
+        if (run.exitCode == 0)
+            return {};
+        if (!said.isEmpty())
+            return QStringLiteral("JavaLoader.exe failed: %1").arg(said);
+        return QStringLiteral("JavaLoader.exe failed with status %1.").arg(run.exitCode);
+    case ProcessRun::Ending::Crashed:
+        if (!said.isEmpty())
+            return QStringLiteral("JavaLoader.exe stopped unexpectedly: %1").arg(said);
+        return QStringLiteral("JavaLoader.exe stopped unexpectedly.");
+    case ProcessRun::Ending::TimedOut:
+        return QStringLiteral("JavaLoader.exe did not finish in time and was stopped.");
+    case ProcessRun::Ending::NotStarted:
+        break;
+    }
+    return QStringLiteral("JavaLoader.exe could not be started: %1")
+        .arg(SystemError(run).message());
+}
 
 bool ToolIsPresent() {
     return !FindFileIgnoringCase(QDir::currentPath(), JavaLoader::ToolFileName).isEmpty();
@@ -39,23 +66,28 @@ void ToolRunner::RunAndWait(const QString& commandLine, quint16 showMode) {
 }
 
 // By value on purpose: callers pass ToolCommandLine, which this call overwrites.
-void ToolRunner::RunJavaLoader(QString command) { // NOLINT(performance-unnecessary-value-param)
+std::optional<ProcessRun>
+ToolRunner::RunJavaLoader(QString command) { // NOLINT(performance-unnecessary-value-param)
     if (!ToolIsPresent()) {
         m_dialogs.ShowMessage(QStringLiteral("Error"),
                               QStringLiteral("Could not run JavaLoader.exe - File does not exist."),
                               MessageIcon::None);
-        return;
+        return std::nullopt;
     }
     ToolCommandLine = JavaLoader::FullCommandLine(JavaLoader::RunPrefix, command);
-    RunAndWait(ToolCommandLine, ToolShowMode);
+    const ProcessRun run = Run(ToolCommandLine, ToolShowMode, QString());
+    if (run.ending == ProcessRun::Ending::NotStarted)
+        throw SystemError(run);
+    return run;
 }
 
-void ToolRunner::RunJavaLoaderCaptured(const QString& commandLine, const QString& captureFile) {
+ProcessRun ToolRunner::RunJavaLoaderCaptured(const QString& commandLine,
+                                             const QString& captureFile) {
     QFile capture(captureFile);
     if (!capture.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw FileOpenError(captureFile, true);
     capture.close();
-    Run(commandLine, ToolShowMode, captureFile);
+    return Run(commandLine, ToolShowMode, captureFile);
 }
 
 ProcessRun ToolRunner::Run(const QString& commandLine, quint16 showMode,
@@ -65,7 +97,19 @@ ProcessRun ToolRunner::Run(const QString& commandLine, quint16 showMode,
                                       "it may have at most %2. Nothing was run")
                            .arg(commandLine.size())
                            .arg(MaxCommandLineLength));
-    ProcessRun run = RunProcess({commandLine, showMode, outputFile, m_waitLimit});
+    int marks = 0;
+    // Stopping the tool while it changes the device can leave the device half-changed, so the
+    // user decides, not a timer; the tool keeps running while the question is open.
+    const auto askToStop = [&] {
+        ++marks;
+        const auto waited = std::chrono::duration_cast<std::chrono::minutes>(m_waitLimit * marks);
+        return m_dialogs.AskYesNo(
+            ApplicationTitle,
+            QStringLiteral("JavaLoader.exe has been running for %1 minutes. Stop it? Stopping it "
+                           "while it changes the device can leave the device half-changed.")
+                .arg(waited.count()));
+    };
+    ProcessRun run = RunProcess({commandLine, showMode, outputFile, m_waitLimit, askToStop});
     LogToolRun(commandLine, DevicePassword, run);
     if (run.ending == ProcessRun::Ending::TimedOut)
         throw AppError(QStringLiteral("JavaLoader.exe did not finish in time and was stopped"));

@@ -4,14 +4,20 @@
 
 #include <QString>
 #include <chrono>
+#include <optional>
 
 class UserDialogs;
 
 // Whether the device tool lies in the working folder (a folder of its name does not count).
 bool ToolIsPresent();
 
+// Empty when the run ended with status 0; otherwise one sentence saying how the tool failed,
+// with the first line of its standard error (or its status when it wrote none).
+QString ToolFailureText(const ProcessRun& run);
+
 // The only way the program starts the device tool. Every run blocks the calling (GUI) thread
-// until the tool ends, bounded by the wait limit.
+// until the tool ends. At each wait mark the user is asked whether to stop it; stopping
+// abandons the operation with an error.
 class ToolRunner {
 public:
     static constexpr std::chrono::milliseconds DefaultWaitLimit = std::chrono::minutes(10);
@@ -24,13 +30,14 @@ public:
     void RunAndWait(const QString& commandLine, quint16 showMode);
 
     // Runs the tool prefix, the device password and the command; when the tool is missing it
-    // says so and returns without a run. Takes the command by value so that a caller may pass
+    // says so and returns no run. Takes the command by value so that a caller may pass
     // ToolCommandLine, which this call overwrites with the full command line.
-    void RunJavaLoader(QString command);
+    std::optional<ProcessRun> RunJavaLoader(QString command);
 
     // Runs a complete command line with the tool's standard output in the capture file, which
-    // is emptied first and closed on return. A tool that cannot be started leaves it empty.
-    void RunJavaLoaderCaptured(const QString& commandLine, const QString& captureFile);
+    // is emptied first and closed on return. A tool that cannot be started leaves it empty and
+    // gives a run that ended NotStarted.
+    ProcessRun RunJavaLoaderCaptured(const QString& commandLine, const QString& captureFile);
 
 private:
     ProcessRun Run(const QString& commandLine, quint16 showMode, const QString& outputFile);

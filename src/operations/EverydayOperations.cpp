@@ -42,7 +42,7 @@ void TakeScreenshot(const OperationContext& context) {
                                     QStringLiteral("The screenshot image file cannot be found."),
                                     MessageIcon::None);
     } else {
-        context.shell.ShellExecute(PaintProgram(SystemFileExists), JavaLoader::ScreenShotFile);
+        context.shell.Launch(PaintProgram(SystemFileExists), JavaLoader::ScreenShotFile);
     }
     context.window.UpdatePanel(skScreenShot, false);
 }
@@ -51,7 +51,7 @@ void RetrieveEventLog(const OperationContext& context) {
     context.window.UpdatePanel(skGetEventLog, true);
     ToolCommandLine = JavaLoader::FullCommandLine(JavaLoader::RunPrefix, JavaLoader::EventLog);
     context.runner.RunJavaLoaderCaptured(ToolCommandLine, EventLogFile);
-    context.shell.ShellExecute(QStringLiteral("notepad.exe"), EventLogFile);
+    context.shell.Launch(QStringLiteral("notepad.exe"), EventLogFile);
     context.window.UpdatePanel(skGetEventLog, false);
 }
 

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "bridge/AppError.h"
+#include "bridge/ProgramVariables.h"
 #include "bridge/UserDialogs.h"
 
 #include <QString>
 #include <exception>
-
-// The application's title: the caption of its error report and of its task-bar entry.
-inline const QString ApplicationTitle = QStringLiteral("Blumdrift");
 
 // The message as the report shows it: a full stop is added when the last character sorts
 // after "." (so a text already ending in ".", "!" or ")" keeps its ending).

@@ -9,7 +9,7 @@
 #include <qt_windows.h>
 #include <shellapi.h>
 
-void DesktopShell::ShellExecute(const QString& file, const QString& parameters) {
+void DesktopShell::Launch(const QString& file, const QString& parameters) {
     const std::wstring fileText = file.toStdWString();
     const std::wstring parameterText = parameters.toStdWString();
     ShellExecuteW(m_owner ? reinterpret_cast<HWND>(m_owner->winId()) : nullptr, nullptr,
@@ -17,7 +17,7 @@ void DesktopShell::ShellExecute(const QString& file, const QString& parameters) 
                   SW_SHOW);
 }
 #else
-void DesktopShell::ShellExecute(const QString& file, const QString& parameters) {
+void DesktopShell::Launch(const QString& file, const QString& parameters) {
     const QString document = parameters.isEmpty() ? file : parameters;
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(document).absoluteFilePath()));
 }

@@ -11,7 +11,7 @@ class DesktopShell : public ShellLauncher {
 public:
     // The window that owns what is started; the main window, once it exists.
     void SetOwner(QWidget* owner) { m_owner = owner; }
-    void ShellExecute(const QString& file, const QString& parameters) override;
+    void Launch(const QString& file, const QString& parameters) override;
 
 private:
     QWidget* m_owner = nullptr;

@@ -69,7 +69,7 @@ void TForm1::ApplyClientSizeLimits() {
 }
 
 void TForm1::FormCreate(QObject*) {
-    ToolShowMode = SW_HIDE;
+    ToolShowMode = HiddenConsole;
     SetRunTimeLabelTexts();
     SetUpStatusBar();
     FirstActivation = 1;

@@ -122,7 +122,7 @@ void TForm1::ResetITPoilicy1Click(QObject*) {
 }
 
 void TForm1::Help2Click(QObject*) {
-    m_shell.ShellExecute(QStringLiteral("Blumdrift.chm"), {});
+    m_shell.Launch(QStringLiteral("Blumdrift.chm"), {});
 }
 
 void TForm1::About1Click(QObject*) {

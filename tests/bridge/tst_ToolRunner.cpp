@@ -61,6 +61,7 @@ private Q_SLOTS:
     void uncreatableCaptureRaisesBeforeTheRun();
 
     void stopsAToolThatDoesNotFinishInTime();
+    void waitsOnWhenTheUserSaysNo();
     void logsRunsWithThePasswordMasked();
 
 private:
@@ -75,7 +76,7 @@ void TestToolRunner::init() {
     m_runner.emplace(*m_dialogs, 60s);
     DevicePassword.clear();
     ToolCommandLine.clear();
-    ToolShowMode = SW_HIDE;
+    ToolShowMode = HiddenConsole;
 }
 
 void TestToolRunner::cleanup() {
@@ -258,18 +259,40 @@ void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
     m_folder->writeState(Faults({{"hangSeconds", 30}, {"command", "settime"}}));
     ToolRunner runner(*m_dialogs, 300ms);
     const QString stopped = QStringLiteral("JavaLoader.exe did not finish in time and was stopped");
+    m_dialogs->QueueYesNo(true);
     QCOMPARE(RaisedMessage([&] { runner.RunJavaLoader(QStringLiteral("settime")); }), stopped);
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown[0].kind, QStringLiteral("yesno"));
+    QCOMPARE(m_dialogs->shown[0].caption, QStringLiteral("Blumdrift"));
+    QVERIFY(m_dialogs->shown[0].text.contains(QStringLiteral("Stop it? Stopping it while it "
+                                                             "changes the device can leave the "
+                                                             "device half-changed.")));
 
     m_folder->writeState(Faults({{"hangSeconds", 30}, {"command", "dir"}}));
+    m_dialogs->QueueYesNo(true);
     QCOMPARE(RaisedMessage([&] {
                  runner.RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w dir"),
                                               QStringLiteral("FileListing.tmp"));
              }),
              stopped);
 
+    m_dialogs->shown.clear();
     m_runner->RunJavaLoader(QStringLiteral("clearlog"));
     QCOMPARE(m_folder->received().size(), 3);
     QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+// Answering No lets the tool go on; it is asked again at the next mark and may finish meanwhile.
+void TestToolRunner::waitsOnWhenTheUserSaysNo() {
+    m_folder->installTool();
+    m_folder->writeState(Faults({{"hangSeconds", 1.5}, {"command", "settime"}}));
+    ToolRunner runner(*m_dialogs, 400ms);
+    const std::optional<ProcessRun> run = runner.RunJavaLoader(QStringLiteral("settime"));
+    QVERIFY(run && run->Succeeded());
+    QVERIFY(m_dialogs->shown.size() >= 2);
+    for (const RecordingDialogs::Shown& shown : std::as_const(m_dialogs->shown))
+        QCOMPARE(shown.kind, QStringLiteral("yesno"));
+    QCOMPARE(m_folder->received().size(), 1);
 }
 
 void TestToolRunner::logsRunsWithThePasswordMasked() {

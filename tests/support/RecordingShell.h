@@ -8,7 +8,7 @@
 // Records what would have been handed to the desktop.
 class RecordingShell : public ShellLauncher {
 public:
-    void ShellExecute(const QString& file, const QString& parameters) override {
+    void Launch(const QString& file, const QString& parameters) override {
         launched << QStringList{file, parameters};
     }
 
