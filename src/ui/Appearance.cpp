@@ -1,7 +1,13 @@
 #include "ui/Appearance.h"
 
+#include <QDir>
+
 QIcon ProgramIcon() {
-    return QIcon(QStringLiteral(":/icons/Blumdrift.svg"));
+    // Rendered at build time at each size a title bar, task bar or window switcher asks for.
+    QIcon icon;
+    for (const QFileInfo& picture : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
+        icon.addFile(picture.filePath());
+    return icon;
 }
 
 QFont DesignFont(const QString& family, int pixelSize) {

@@ -14,19 +14,19 @@ struct Picture {
 
 // Indexes 3, 5, 7, 9 and 13 hold no picture.
 constexpr std::array<Picture, 13> Pictures{{
-    {0, "question-disc.svg"_L1},
-    {1, "info-disc.svg"_L1},
-    {2, "text-page.svg"_L1},
-    {4, "clock.svg"_L1},
-    {6, "curved-arrow.svg"_L1},
-    {8, "cross-disc.svg"_L1},
-    {10, "landscape.svg"_L1},
-    {11, "folder-cross.svg"_L1},
-    {12, "window-cross.svg"_L1},
-    {14, "page-cross.svg"_L1},
-    {15, "page-down-arrow.svg"_L1},
-    {16, "handheld-plus.svg"_L1},
-    {17, "handheld-cross.svg"_L1},
+    {0, "question-disc"_L1},
+    {1, "info-disc"_L1},
+    {2, "text-page"_L1},
+    {4, "clock"_L1},
+    {6, "curved-arrow"_L1},
+    {8, "cross-disc"_L1},
+    {10, "landscape"_L1},
+    {11, "folder-cross"_L1},
+    {12, "window-cross"_L1},
+    {14, "page-cross"_L1},
+    {15, "page-down-arrow"_L1},
+    {16, "handheld-plus"_L1},
+    {17, "handheld-cross"_L1},
 }};
 
 } // namespace
@@ -35,5 +35,10 @@ QIcon ImageList1(int index) {
     const auto found = std::ranges::find(Pictures, index, &Picture::index);
     if (found == Pictures.end())
         return {};
-    return QIcon(QStringLiteral(":/images/") + found->file);
+    // Rendered at build time at 16 pixels, and at 32 for screens with twice the density.
+    const QString picture = QStringLiteral(":/images/") + found->file;
+    QIcon icon;
+    icon.addFile(picture + QStringLiteral(".png"), QSize(16, 16));
+    icon.addFile(picture + QStringLiteral("@2x.png"), QSize(32, 32));
+    return icon;
 }
