@@ -26,6 +26,20 @@ QString RaisedMessage(const std::function<void()>& action) {
     return {};
 }
 
+// The report of a process that cannot be created: the system's own text where it has one (trailing
+// full stop, blanks and line breaks removed), otherwise the text the runner gives in its place.
+QString SystemErrorMessage(int code, const QString& textOffWindows) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(textOffWindows);
+    QString text = qt_error_string(code);
+    while (!text.isEmpty() && (text.back().isSpace() || text.back() == u'.'))
+        text.chop(1);
+#else
+    const QString text = textOffWindows;
+#endif
+    return QStringLiteral("System Error.  Code: %1.\r\n%2").arg(code).arg(text);
+}
+
 QJsonObject Faults(const QJsonObject& knobs) {
     return {{"faults", knobs}};
 }
@@ -52,6 +66,7 @@ private Q_SLOTS:
     void refusesCommandLinesLongerThan512();
     void raisesTheSystemErrorWhenTheToolCannotStart_data();
     void raisesTheSystemErrorWhenTheToolCannotStart();
+    void raisesFileNotFoundForAProgramThatIsNowhere();
     void failureStatusReturnsLikeSuccess();
 
     void captureHoldsExactlyWhatTheToolPrinted();
@@ -97,16 +112,16 @@ void TestToolRunner::runsTheCommandLineTheToolReceives_data() {
     QTest::newRow("password") << "pw"
                               << "clearlog"
                               << "JavaLoader -u -wpw clearlog"
-                              << QStringList{"-u", "-wpw", "clearlog"};
+                              << QStringList{"-u", MaskedPassword, "clearlog"};
     QTest::newRow("leading blank of save")
         << "pw"
         << " save App"
-        << "JavaLoader -u -wpw  save App" << QStringList{"-u", "-wpw", "save", "App"};
+        << "JavaLoader -u -wpw  save App" << QStringList{"-u", MaskedPassword, "save", "App"};
     QTest::newRow("password with blanks and quotes")
         << "my \"secret\" pass"
         << "settime"
         << "JavaLoader -u -w\"my \\\"secret\\\" pass\" settime"
-        << QStringList{"-u", "-wmy \"secret\" pass", "settime"};
+        << QStringList{"-u", MaskedPassword, "settime"};
 }
 
 // Every caller hands ToolCommandLine itself to the runner, which overwrites it while running.
@@ -116,11 +131,14 @@ void TestToolRunner::runsTheCommandLineTheToolReceives() {
     QFETCH(QString, commandLine);
     QFETCH(QStringList, received);
     m_folder->installTool();
+    // The simulated device refuses any other password: it arrived whole unless refused.
+    m_folder->writeState({{"password", password}});
     DevicePassword = password;
     ToolCommandLine = command;
-    m_runner->RunJavaLoader(ToolCommandLine);
+    const std::optional<ProcessRun> run = m_runner->RunJavaLoader(ToolCommandLine);
     QCOMPARE(ToolCommandLine, commandLine);
     QCOMPARE(m_folder->received(), QList<QStringList>{received});
+    QVERIFY(run && !run->standardError.contains("invalid password"));
     QVERIFY(m_dialogs->shown.isEmpty());
 }
 
@@ -170,11 +188,14 @@ void TestToolRunner::refusesCommandLinesLongerThan512() {
 void TestToolRunner::raisesTheSystemErrorWhenTheToolCannotStart_data() {
     QTest::addColumn<QFile::Permissions>("permissions");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not executable")
-        << (QFile::ReadOwner | QFile::WriteOwner) << "System Error.  Code: 5.\r\nAccess is denied";
+    const QFile::Permissions readWrite = QFile::ReadOwner | QFile::WriteOwner;
+#ifndef Q_OS_WIN
+    // Windows has no permission to execute a file.
+    QTest::newRow("not executable") << readWrite << SystemErrorMessage(5, "Access is denied");
+#endif
     QTest::newRow("not a program")
-        << (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
-        << "System Error.  Code: 193.\r\nThe file is not a program that can be run";
+        << (readWrite | QFile::ExeOwner)
+        << SystemErrorMessage(193, "The file is not a program that can be run");
 }
 
 void TestToolRunner::raisesTheSystemErrorWhenTheToolCannotStart() {
@@ -189,6 +210,14 @@ void TestToolRunner::raisesTheSystemErrorWhenTheToolCannotStart() {
     m_runner->RunJavaLoaderCaptured(QStringLiteral("JavaLoader -u -w eventlog"),
                                     QStringLiteral("EventLog.log"));
     QCOMPARE(m_folder->readFile(QStringLiteral("EventLog.log")), QByteArray());
+}
+
+void TestToolRunner::raisesFileNotFoundForAProgramThatIsNowhere() {
+    QCOMPARE(RaisedMessage([&] {
+                 m_runner->RunAndWait(QStringLiteral("NoSuchProgramAnywhere -u settime"),
+                                      HiddenConsole);
+             }),
+             SystemErrorMessage(2, "The system cannot find the file specified"));
 }
 
 void TestToolRunner::failureStatusReturnsLikeSuccess() {
