@@ -36,7 +36,9 @@ bool ReferenceMatchesProgram() {
     QFile capture(CaptureFileName);
     if (!capture.open(QIODevice::ReadOnly))
         return false;
-    QList<QByteArray> program = ParseModuleListing(capture, QLocale::c());
+    QList<QByteArray> program;
+    for (const ModuleRecord& record : ParseModuleListing(capture, QLocale::c()))
+        program << record.line;
     QList<QByteArray> reference = ReferenceRecords();
     std::sort(program.begin(), program.end());
     std::sort(reference.begin(), reference.end());

@@ -7,13 +7,11 @@
 
 namespace {
 
-void CheckRecord(const QByteArray& record) {
-    Require(record.count(';') >= 3 && record.endsWith("  KB;"));
-    const QString text = QString::fromLatin1(record);
-    const QString fields[] = {RecordField(text, 0).toString(), RecordField(text, 1).toString(),
-                              RecordField(text, 2).toString()};
-    Require(fields[0] == text.left(text.indexOf(u';')));
-    Require(text.startsWith(fields[0] + u';' + fields[1] + u';' + fields[2] + u';'));
+void CheckRecord(const ModuleRecord& record) {
+    Require(record.line.count(';') >= 3 && record.line.endsWith("  KB;"));
+    Require(record.line == record.Field(0).toByteArray() + ';' + record.Field(1).toByteArray() +
+                               ';' + record.Field(2).toByteArray() + ';');
+    Require(!record.Field(0).contains(' ') && !record.Field(1).contains(' '));
 }
 
 // Qt's C-locale sort keys compare as C strings, so only the part before a NUL counts.
@@ -23,8 +21,16 @@ QByteArray CaseFolded(const QByteArray& record) {
     return nul < 0 ? folded : folded.first(nul);
 }
 
-void CheckSorting(QList<QByteArray> records) {
-    QList<QByteArray> sorted = SortRecords(records, QLocale::c());
+QList<QByteArray> Lines(const QList<ModuleRecord>& records) {
+    QList<QByteArray> lines;
+    for (const ModuleRecord& record : records)
+        lines << record.line;
+    return lines;
+}
+
+void CheckSorting(const QList<ModuleRecord>& parsed) {
+    QList<QByteArray> records = Lines(parsed);
+    QList<QByteArray> sorted = Lines(SortRecords(parsed, QLocale::c()));
     for (qsizetype i = 1; i < sorted.size(); ++i)
         Require(CaseFolded(sorted[i - 1]) <= CaseFolded(sorted[i]));
     std::sort(records.begin(), records.end());
@@ -38,13 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray listing = FuzzBytes(data, size);
     QBuffer buffer(&listing);
     Require(buffer.open(QIODevice::ReadOnly));
-    QList<QByteArray> records;
+    QList<ModuleRecord> records;
     try {
         records = ParseModuleListing(buffer, QLocale::c());
     } catch (const AppError&) {
         return 0;
     }
-    for (const QByteArray& record : records)
+    for (const ModuleRecord& record : records)
         CheckRecord(record);
     CheckSorting(records);
     return 0;

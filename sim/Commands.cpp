@@ -66,15 +66,33 @@ QByteArray ModuleBytes(const Module& module, const DeviceState& state) {
                              : PseudoRandomBytes(module.size, SeedFor(module.name));
 }
 
-Outcome Save(const QString& name, DeviceState& state) {
+bool WriteFile(const QString& fileName, const QByteArray& bytes) {
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// NAME.cod, then NAME-1.cod, NAME-2.cod, ... for the parts after the first.
+QString PartFileName(const QString& name, qsizetype part) {
+    return part == 0 ? name + QStringLiteral(".cod")
+                     : QStringLiteral("%1-%2.cod").arg(name).arg(part);
+}
+
+Outcome Save(const QString& name, DeviceState& state, const Faults& faults) {
     const Module* module = FindModule(state, name);
     if (module == nullptr) {
         return Failure(QStringLiteral("Error: no module named ") + name);
     }
-    QFile file(name + QStringLiteral(".cod"));
     const QByteArray bytes = ModuleBytes(*module, state);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        return Failure(QStringLiteral("Error: cannot write ") + file.fileName());
+    if (faults.saveFragmentBytes) {
+        WriteFile(PartFileName(name, 0), bytes.left(*faults.saveFragmentBytes));
+        return Failure(QStringLiteral("Error: cannot write ") + PartFileName(name, 0) +
+                       QStringLiteral(": no space left on device"));
+    }
+    const qsizetype partSize = qMax<qsizetype>(1, faults.savePartBytes.value_or(bytes.size()));
+    for (qsizetype part = 0; part == 0 || part * partSize < bytes.size(); ++part) {
+        if (!WriteFile(PartFileName(name, part), bytes.mid(part * partSize, partSize))) {
+            return Failure(QStringLiteral("Error: cannot write ") + PartFileName(name, part));
+        }
     }
     return Done(state, QStringLiteral("Module saved: ") + name);
 }
@@ -124,7 +142,7 @@ Outcome RunCommand(const Request& request, DeviceState& state, const Faults& fau
     case Command::Load:
         return Load(request.operand, state);
     case Command::Save:
-        return Save(request.operand, state);
+        return Save(request.operand, state, faults);
     case Command::Erase:
         return Erase(request.operand, state);
     case Command::WipeApplications:

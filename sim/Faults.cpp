@@ -45,6 +45,7 @@ Faults FaultsFor(const QJsonObject& knobs, const QString& commandWord) {
         return {};
     }
     const QJsonValue raw = knobs["rawStdout"];
+    const QJsonValue error = knobs["standardError"];
     return {
         knobs["hangSeconds"].toDouble(),
         Integer(knobs, "exitStatus"),
@@ -55,6 +56,9 @@ Faults FaultsFor(const QJsonObject& knobs, const QString& commandWord) {
         Integer(knobs, "oversizedOutputBytes"),
         knobs["malformedModuleLine"].toBool(),
         knobs["noScreenshot"].toBool(),
+        Integer(knobs, "saveFragmentBytes"),
+        Integer(knobs, "savePartBytes"),
+        error.isString() ? std::optional(error.toString().toUtf8()) : std::nullopt,
     };
 }
 

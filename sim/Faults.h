@@ -16,6 +16,12 @@ struct Faults {
     std::optional<qint64> oversizedOutputBytes;
     bool malformedModuleLine = false;
     bool noScreenshot = false;
+    // A save that writes only this many bytes of the copy and then fails, as on a full disk.
+    std::optional<qint64> saveFragmentBytes;
+    // A save that splits the copy into parts of this many bytes: NAME.cod, NAME-1.cod, ...
+    std::optional<qint64> savePartBytes;
+    // Written to standard error before anything the command itself says there.
+    std::optional<QByteArray> standardError;
 };
 
 // No faults when the knobs name another command word than this one.

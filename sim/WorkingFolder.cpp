@@ -32,7 +32,11 @@ bool WriteState(const QJsonObject& state) {
            file.commit();
 }
 
-bool AppendReceived(const QStringList& arguments) {
+bool AppendReceived(QStringList arguments) {
+    if (arguments.size() > 1 && arguments[1].startsWith(QStringLiteral("-w")) &&
+        arguments[1].size() > 2) {
+        arguments[1] = QStringLiteral("-w") + PasswordMask;
+    }
     QFile file(ReceivedLogName);
     const QByteArray line =
         QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact) + '\n';

@@ -16,6 +16,10 @@ bool HasState();
 std::optional<QJsonObject> ReadState();
 bool WriteState(const QJsonObject& state);
 
-bool AppendReceived(const QStringList& arguments);
+// What the log shows in place of a password: the log is for reading, the password is not.
+inline const QString PasswordMask = QStringLiteral("********");
+
+// Logs the arguments with the password, which follows "-w" in the second one, masked.
+bool AppendReceived(QStringList arguments);
 
 } // namespace WorkingFolder

@@ -51,6 +51,9 @@ int main(int argc, char* argv[]) {
         return SetupError(QStringLiteral("cannot write ") + WorkingFolder::StateFileName);
     }
     Write(stdout, ShapeStdout(outcome.lines, faults));
+    if (faults.standardError) {
+        Write(stderr, *faults.standardError);
+    }
     if (!outcome.error.isEmpty()) {
         Write(stderr, outcome.error.toUtf8() + '\n');
     }

@@ -4,9 +4,13 @@
 #include <QDir>
 #include <QFileInfo>
 
+bool FileIsPresent(const QString& fileName) {
+    return QFileInfo(fileName).isFile();
+}
+
 QString FindFileIgnoringCase(const QString& folder, const QString& fileName) {
     const QDir dir(folder);
-    if (QFileInfo(dir.filePath(fileName)).isFile())
+    if (FileIsPresent(dir.filePath(fileName)))
         return dir.absoluteFilePath(fileName);
     const QStringList entries =
         dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);

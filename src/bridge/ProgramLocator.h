@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// Whether a file of that name lies there; a folder of that name counts as missing.
+bool FileIsPresent(const QString& fileName);
+
 // The file of that name in the folder, its name matched without regard to case as the device
 // tool's platform does; empty when there is none (a folder of that name does not count).
 QString FindFileIgnoringCase(const QString& folder, const QString& fileName);

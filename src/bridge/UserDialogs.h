@@ -5,9 +5,10 @@
 
 enum class MessageIcon { None, Error };
 enum class TextEcho { Normal, Password };
-// Who a message box belongs to: the active window, which waits for it, or no window, so that the
-// main window stays usable while it is open.
-enum class MessageOwner { ActiveWindow, None };
+// Who a message box belongs to: the active window, which waits for it; no window, so that the
+// main window stays usable while it is open; or the screen, centred on it and waited for like
+// the active window's.
+enum class MessageOwner { ActiveWindow, None, Screen };
 
 // Every question and message the program puts to the user goes through this seam, so tests can
 // answer the dialogs and record what was shown. The real dialogs live with the window code.
@@ -15,7 +16,7 @@ class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
 
-    // A box with one OK button.
+    // A box with one OK button. Its text is shown as written, never as markup.
     virtual void ShowMessage(const QString& caption, const QString& text, MessageIcon icon,
                              MessageOwner owner = MessageOwner::ActiveWindow) = 0;
 

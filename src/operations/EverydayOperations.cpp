@@ -1,6 +1,7 @@
 #include "operations/EverydayOperations.h"
 
 #include "bridge/JavaLoaderCommands.h"
+#include "bridge/ProgramLocator.h"
 #include "bridge/ProgramVariables.h"
 #include "bridge/ShellLauncher.h"
 #include "bridge/ToolRunner.h"
@@ -19,11 +20,27 @@ const QString PaintInOldSystemFolder = QStringLiteral("C:\\winnt\\system32\\mspa
 // The Windows system folders exist only on Windows; elsewhere the desktop opens the picture.
 bool SystemFileExists(const QString& path) {
 #ifdef Q_OS_WIN
-    return QFile::exists(path);
+    return FileIsPresent(path);
 #else
     Q_UNUSED(path);
     return false;
 #endif
+}
+
+// The picture is shown only when the tool says it succeeded. A missing tool has said so already
+// and leaves no picture, so the missing-file box follows its box.
+void TakeAndShowScreenshot(const OperationContext& context) {
+    ToolCommandLine = JavaLoader::ScreenShot;
+    const std::optional<ProcessRun> run = context.runner.RunJavaLoader(ToolCommandLine);
+    if (run && !ReportedSuccess(context, *run))
+        return;
+    if (!FileIsPresent(JavaLoader::ScreenShotFile)) {
+        context.dialogs.ShowMessage(QStringLiteral("File Not Found"),
+                                    QStringLiteral("The screenshot image file cannot be found."),
+                                    MessageIcon::None);
+        return;
+    }
+    context.shell.Launch(PaintProgram(SystemFileExists), JavaLoader::ScreenShotFile);
 }
 
 } // namespace
@@ -32,26 +49,29 @@ void SetDeviceTime(const OperationContext& context) {
     RunUnderStatus(context, skSetTime, JavaLoader::SetTime);
 }
 
+// An old picture that cannot be deleted would be taken for the new one: nothing is run then.
 void TakeScreenshot(const OperationContext& context) {
     context.window.UpdatePanel(skScreenShot, true);
-    QFile::remove(JavaLoader::ScreenShotFile);
-    ToolCommandLine = JavaLoader::ScreenShot;
-    context.runner.RunJavaLoader(ToolCommandLine);
-    if (!QFile::exists(JavaLoader::ScreenShotFile)) {
-        context.dialogs.ShowMessage(QStringLiteral("File Not Found"),
-                                    QStringLiteral("The screenshot image file cannot be found."),
-                                    MessageIcon::None);
+    if (FileIsPresent(JavaLoader::ScreenShotFile) && !QFile::remove(JavaLoader::ScreenShotFile)) {
+        context.dialogs.ShowMessage(
+            QStringLiteral("Error"),
+            QStringLiteral("The old screenshot %1 cannot be deleted, so no new screenshot was "
+                           "taken.")
+                .arg(JavaLoader::ScreenShotFile),
+            MessageIcon::Error);
     } else {
-        context.shell.Launch(PaintProgram(SystemFileExists), JavaLoader::ScreenShotFile);
+        TakeAndShowScreenshot(context);
     }
     context.window.UpdatePanel(skScreenShot, false);
 }
 
+// A failed run's capture, empty or cut short, is not the device's log: no editor opens on it.
 void RetrieveEventLog(const OperationContext& context) {
     context.window.UpdatePanel(skGetEventLog, true);
     ToolCommandLine = JavaLoader::FullCommandLine(JavaLoader::RunPrefix, JavaLoader::EventLog);
-    context.runner.RunJavaLoaderCaptured(ToolCommandLine, EventLogFile);
-    context.shell.Launch(QStringLiteral("notepad.exe"), EventLogFile);
+    if (ReportedSuccess(context,
+                        context.runner.RunJavaLoaderCaptured(ToolCommandLine, EventLogFile)))
+        context.shell.Launch(QStringLiteral("notepad.exe"), EventLogFile);
     context.window.UpdatePanel(skGetEventLog, false);
 }
 

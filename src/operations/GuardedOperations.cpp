@@ -28,7 +28,8 @@ void RunGuardedOperation(const OperationContext& context, const GuardedOperation
     if (ConfirmationWord != operation.confirmationWord) {
         context.dialogs.ShowMessage(
             QStringLiteral("Error"),
-            QStringLiteral("Incorrect confirmation word or operation aborted"), MessageIcon::Error);
+            QStringLiteral("Incorrect confirmation word or operation aborted"), MessageIcon::Error,
+            MessageOwner::Screen);
         return;
     }
     RunUnderStatus(context, operation.statusKind, operation.command);

@@ -2,12 +2,12 @@
 
 #include "bridge/FileErrors.h"
 #include "bridge/JavaLoaderCommands.h"
-#include "bridge/LocalText.h"
 #include "bridge/ProgramVariables.h"
 #include "bridge/ToolRunner.h"
 #include "bridge/UserDialogs.h"
 #include "operations/ModuleRecords.h"
 #include "operations/StatusKind.h"
+#include "operations/ToolOperation.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -19,25 +19,25 @@ void OpenForReading(QFile& file) {
         throw FileOpenError(file.fileName(), false);
 }
 
-QByteArray RecordLines(const QList<QByteArray>& records) {
+QByteArray RecordLines(const QList<ModuleRecord>& records) {
     qsizetype size = 0;
-    for (const QByteArray& record : records)
-        size += record.size() + 2;
+    for (const ModuleRecord& record : records)
+        size += record.line.size() + 2;
     QByteArray lines;
     lines.reserve(size);
-    for (const QByteArray& record : records)
-        lines.append(record).append("\r\n");
+    for (const ModuleRecord& record : records)
+        lines.append(record.line).append("\r\n");
     return lines;
 }
 
-QList<QByteArray> ParseCapture() {
+QList<ModuleRecord> ParseCapture() {
     QFile capture(ListingCaptureFile);
     OpenForReading(capture);
     return ParseModuleListing(capture, QLocale());
 }
 
 // Written whole or not at all: a listing abandoned at a bad line keeps the previous records.
-void SaveRecordFile(const QList<QByteArray>& records) {
+void SaveRecordFile(const QList<ModuleRecord>& records) {
     QSaveFile file(RecordFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(RecordLines(records)) < 0 || !file.commit())
         throw FileOpenError(RecordFile, true);
@@ -54,20 +54,24 @@ void RetrieveFileListing(const OperationContext& context) {
             MessageIcon::None);
     } else {
         ToolCommandLine = JavaLoader::FullCommandLine(JavaLoader::QueryPrefix, JavaLoader::Dir);
-        context.runner.RunJavaLoaderCaptured(ToolCommandLine, ListingCaptureFile);
-        const QList<QByteArray> records = SortRecords(ParseCapture(), QLocale());
-        SaveRecordFile(records);
-        FillFileGrid(context.window, records);
+        // A failed run's capture is no listing of the device: the grid and the record file keep
+        // the last good one.
+        if (ReportedSuccess(context, context.runner.RunJavaLoaderCaptured(ToolCommandLine,
+                                                                          ListingCaptureFile))) {
+            const QList<ModuleRecord> records = SortRecords(ParseCapture(), QLocale());
+            SaveRecordFile(records);
+            FillFileGrid(context.window, records);
+        }
         QFile::remove(ListingCaptureFile);
     }
     context.window.UpdatePanel(skRetrieveFiles, false);
 }
 
-void FillFileGrid(OperationWindow& window, const QList<QByteArray>& records) {
-    QList<QString> rows;
+void FillFileGrid(OperationWindow& window, const QList<ModuleRecord>& records) {
+    QList<GridRow> rows;
     rows.reserve(records.size());
-    for (const QByteArray& record : records)
-        rows << FromLocal8Bit(record);
+    for (const ModuleRecord& record : records)
+        rows << ToGridRow(record);
     window.FillGrid({QStringLiteral("Name"), QStringLiteral("Version"), QStringLiteral("Size")},
                     std::move(rows));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "operations/ModuleRecords.h"
 #include "operations/OperationWindow.h"
 
-#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -14,4 +14,4 @@ inline const QString RecordFile = QStringLiteral("FLParsed.tmp");
 void RetrieveFileListing(const OperationContext& context);
 
 // Refills the grid with the records just saved to the record file.
-void FillFileGrid(OperationWindow& window, const QList<QByteArray>& records);
+void FillFileGrid(OperationWindow& window, const QList<ModuleRecord>& records);

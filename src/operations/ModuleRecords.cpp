@@ -61,21 +61,39 @@ bool IsPlainCount(QByteArrayView text) {
 
 // Sorts the records by their keys; records whose keys tie are ordered by their bytes.
 template <typename Key, typename Compare>
-QList<QByteArray> OrderedByKeys(const QList<QByteArray>& records, const QList<Key>& keys,
-                                Compare compare) {
+QList<ModuleRecord> OrderedByKeys(const QList<ModuleRecord>& records, const QList<Key>& keys,
+                                  Compare compare) {
     std::vector<std::pair<const Key*, qsizetype>> order;
     order.reserve(records.size());
     for (qsizetype i = 0; i < records.size(); ++i)
         order.emplace_back(&keys[i], i);
     std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
         const int byKey = compare(*a.first, *b.first);
-        return byKey != 0 ? byKey < 0 : records[a.second] < records[b.second];
+        return byKey != 0 ? byKey < 0 : records[a.second].line < records[b.second].line;
     });
-    QList<QByteArray> sorted;
+    QList<ModuleRecord> sorted;
     sorted.reserve(records.size());
     for (const auto& entry : order)
         sorted << records[entry.second];
     return sorted;
+}
+
+// The digits of a whole number in the locale's digit characters, the locale's thousands
+// separator (none where it omits them) after every third digit from the right.
+QString GroupsOfThree(qint64 value, const QLocale& locale) {
+    const QString digits = QString::number(value < 0 ? -value : value);
+    const auto zero = char32_t(locale.zeroDigit().toUcs4().value(0, '0'));
+    const QString separator = locale.numberOptions().testFlag(QLocale::OmitGroupSeparator)
+                                  ? QString()
+                                  : locale.groupSeparator();
+    QString text = value < 0 ? locale.negativeSign() : QString();
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += separator;
+        const char32_t digit = zero + char32_t(digits[i].unicode() - u'0');
+        text += QString::fromUcs4(&digit, 1);
+    }
+    return text;
 }
 
 } // namespace
@@ -98,7 +116,7 @@ QByteArray FormatSizeKB(QByteArrayView byteCount, const QLocale& locale) {
     const double kilobytes = bytes / 1024;
     const double rounded = std::round(kilobytes);
     const QString size = std::abs(rounded) >= 1e6 ? ExponentForm(kilobytes, locale)
-                                                  : locale.toString(qint64(rounded));
+                                                  : GroupsOfThree(qint64(rounded), locale);
     return (size + QStringLiteral("  KB")).toLocal8Bit();
 }
 
@@ -128,24 +146,25 @@ QByteArray SizeFormatter::operator()(QByteArrayView byteCount) const {
     return FormatSizeKB(byteCount, m_locale);
 }
 
-QByteArray ModuleRecord(QByteArrayView moduleLine, const SizeFormatter& sizeText) {
+ModuleRecord ParseModuleLine(QByteArrayView moduleLine, const SizeFormatter& sizeText) {
     QByteArrayView rest = moduleLine;
     const QByteArrayView name = TakeWord(rest);
     const QByteArrayView version = TakeWord(rest);
     const qsizetype blank = rest.indexOf(' ');
     const QByteArray size = sizeText(blank < 0 ? QByteArrayView() : rest.first(blank));
-    QByteArray record(name.size() + version.size() + size.size() + 3, Qt::Uninitialized);
-    char* out = record.data();
-    for (QByteArrayView field : {name, version, QByteArrayView(size)}) {
-        out = std::copy(field.begin(), field.end(), out);
-        *out++ = ';';
-    }
-    return record;
+    return ModuleRecord::FromFields(name, version, size);
 }
 
-QList<QByteArray> ParseModuleListing(QIODevice& listing, const QLocale& locale) {
+GridRow ToGridRow(const ModuleRecord& record) {
+    if (IsAscii(record.line))
+        return {QString::fromLatin1(record.line), record.versionAt, record.sizeAt};
+    return GridRow::FromFields(FromLocal8Bit(record.Field(0)), FromLocal8Bit(record.Field(1)),
+                               FromLocal8Bit(record.Field(2)));
+}
+
+QList<ModuleRecord> ParseModuleListing(QIODevice& listing, const QLocale& locale) {
     const SizeFormatter sizeText(locale);
-    QList<QByteArray> records;
+    QList<ModuleRecord> records;
     bool afterSeparator = false;
     ForEachTextLine(listing.readAll(), [&](QByteArrayView line) {
         if (std::exchange(afterSeparator, false))
@@ -153,21 +172,22 @@ QList<QByteArray> ParseModuleListing(QIODevice& listing, const QLocale& locale) 
         if (line.startsWith("-----"))
             afterSeparator = true;
         else if (!line.startsWith("Name"))
-            records << ModuleRecord(line, sizeText);
+            records << ParseModuleLine(line, sizeText);
     });
     return records;
 }
 
-QList<QByteArray> SortRecords(const QList<QByteArray>& records, const QLocale& locale) {
+QList<ModuleRecord> SortRecords(const QList<ModuleRecord>& records, const QLocale& locale) {
     // The C locale's collator compares code points and ignores the case setting.
     const bool foldCase = locale.language() == QLocale::C;
     // Lower-case ASCII bytes order as the folded text's code points do, without a collator.
-    if (foldCase && std::all_of(records.begin(), records.end(), IsAscii)) {
+    if (foldCase && std::all_of(records.begin(), records.end(),
+                                [](const ModuleRecord& record) { return IsAscii(record.line); })) {
         QList<QByteArray> keys;
         keys.reserve(records.size());
-        for (const QByteArray& record : records) {
-            QByteArray key(record.size(), Qt::Uninitialized);
-            std::transform(record.begin(), record.end(), key.begin(),
+        for (const ModuleRecord& record : records) {
+            QByteArray key(record.line.size(), Qt::Uninitialized);
+            std::transform(record.line.begin(), record.line.end(), key.begin(),
                            [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; });
             keys << key;
         }
@@ -179,22 +199,11 @@ QList<QByteArray> SortRecords(const QList<QByteArray>& records, const QLocale& l
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     QList<QCollatorSortKey> keys;
     keys.reserve(records.size());
-    for (const QByteArray& record : records) {
-        const QString text = FromLocal8Bit(record);
+    for (const ModuleRecord& record : records) {
+        const QString text = FromLocal8Bit(record.line);
         keys << collator.sortKey(foldCase ? text.toCaseFolded() : text);
     }
     return OrderedByKeys(records, keys, [](const QCollatorSortKey& a, const QCollatorSortKey& b) {
         return a.compare(b);
     });
-}
-
-QStringView RecordField(QStringView record, int field) {
-    for (int skipped = 0; skipped < field; ++skipped) {
-        const qsizetype semicolon = record.indexOf(u';');
-        if (semicolon < 0)
-            return {};
-        record = record.sliced(semicolon + 1);
-    }
-    const qsizetype semicolon = record.indexOf(u';');
-    return semicolon < 0 ? QStringView() : record.first(semicolon);
 }

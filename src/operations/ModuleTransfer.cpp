@@ -4,10 +4,9 @@
 #include "bridge/ProgramVariables.h"
 #include "bridge/ToolRunner.h"
 #include "bridge/UserDialogs.h"
+#include "operations/ModuleCopies.h"
 #include "operations/StatusKind.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 #include <optional>
 
 namespace {
@@ -17,40 +16,39 @@ QString SelectedModuleName(const OperationWindow& window) {
     return row > 0 ? window.GridCell(0, row) : QString();
 }
 
-// The copy the save command writes; tells afterwards whether this save wrote it.
-class ModuleCopy {
-public:
-    explicit ModuleCopy(const QString& moduleName)
-        : m_file(moduleName + QStringLiteral(".cod")), m_before(Stamp()) {}
-
-    bool WrittenSinceCreated() const {
-        const std::optional<QDateTime> now = Stamp();
-        return now && (!m_before || *now != *m_before);
+// The name stands in the copy's file name: one that is not a plain file name would put the copy,
+// and the check for it, outside the working folder.
+void ReportRefusal(const QString& moduleName, UserDialogs& dialogs) {
+    if (moduleName.isEmpty()) {
+        dialogs.ShowMessage(QStringLiteral("Error"), QStringLiteral("No File Selected!"),
+                            MessageIcon::Error, MessageOwner::None);
+        return;
     }
+    dialogs.ShowMessage(QStringLiteral("Error"),
+                        QStringLiteral("%1 was not removed from the device because its name is "
+                                       "not a plain file name, so no copy of it can be saved to "
+                                       "the PC.")
+                            .arg(moduleName),
+                        MessageIcon::Error);
+}
 
-private:
-    std::optional<QDateTime> Stamp() const {
-        const QFileInfo info(m_file);
-        if (!info.isFile())
-            return std::nullopt;
-        return info.lastModified();
-    }
-
-    QString m_file;
-    std::optional<QDateTime> m_before;
-};
-
-void ReportNoSelection(UserDialogs& dialogs) {
-    dialogs.ShowMessage(QStringLiteral("Error"), QStringLiteral("No File Selected!"),
-                        MessageIcon::Error, MessageOwner::None);
+// Only a save that ended with status 0 and wrote a copy vouches for a whole copy on the PC.
+bool SaveCopy(const OperationContext& context, const QString& moduleName) {
+    ModuleCopies copies(moduleName);
+    ToolCommandLine = JavaLoader::SaveCommand(moduleName);
+    const std::optional<ProcessRun> run = context.runner.RunJavaLoader(ToolCommandLine);
+    if (!run || !run->Succeeded() || !copies.NewCopyWritten())
+        return false;
+    copies.KeepNewCopies();
+    return true;
 }
 
 } // namespace
 
 void RemoveSelectedModule(const OperationContext& context) {
     OperationWindow& window = context.window;
-    if (SelectedModuleName(window).isEmpty()) {
-        ReportNoSelection(context.dialogs);
+    if (const QString moduleName = SelectedModuleName(window); !IsPlainFileName(moduleName)) {
+        ReportRefusal(moduleName, context.dialogs);
         return;
     }
     window.UpdatePanel(skSaveFile, true);
@@ -58,20 +56,18 @@ void RemoveSelectedModule(const OperationContext& context) {
     // The status call let pending input through, which may have moved the selection.
     int row = window.GridSelectedRow();
     const QString moduleName = SelectedModuleName(window);
-    if (moduleName.isEmpty()) {
+    if (!IsPlainFileName(moduleName)) {
         window.UpdatePanel(skSaveFile, false);
         window.SetProgressBarVisible(false);
-        ReportNoSelection(context.dialogs);
+        ReportRefusal(moduleName, context.dialogs);
         return;
     }
     window.SetProgressPosition(33);
-    const ModuleCopy copy(moduleName);
-    ToolCommandLine = JavaLoader::SaveCommand(moduleName);
-    context.runner.RunJavaLoader(ToolCommandLine);
+    const bool saved = SaveCopy(context, moduleName);
     window.UpdatePanel(skSaveFile, false);
     window.UpdatePanel(skRemoveFile, true);
     window.SetProgressPosition(66);
-    if (copy.WrittenSinceCreated()) {
+    if (saved) {
         ToolCommandLine = JavaLoader::EraseCommand(moduleName);
         context.runner.RunJavaLoader(ToolCommandLine);
     } else {

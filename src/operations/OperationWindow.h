@@ -1,5 +1,7 @@
 #pragma once
 
+#include "operations/ModuleRecords.h"
+
 #include <QList>
 #include <QStringList>
 #include <QtGlobal>
@@ -22,9 +24,8 @@ public:
     // The selected module row; 0 when no module is selected.
     virtual int GridSelectedRow() const = 0;
     virtual void SetGridCurrentRow(int row) = 0;
-    // Replaces the heading and all module rows and selects row 1. A row holds its cells as the
-    // record file does: each followed by ';'.
-    virtual void FillGrid(const QStringList& heading, QList<QString> rows) = 0;
+    // Replaces the heading and all module rows and selects row 1.
+    virtual void FillGrid(const QStringList& heading, QList<GridRow> rows) = 0;
     // Gives the grid the keyboard focus when it can take it (its page is in front).
     virtual void FocusGrid() = 0;
 

@@ -26,7 +26,7 @@ QByteArray CaptureFourthLine(ToolRunner& runner) {
 }
 
 void ShowStartupError(UserDialogs& dialogs, const QString& text) {
-    dialogs.ShowMessage(QStringLiteral("Error"), text, MessageIcon::Error);
+    dialogs.ShowMessage(QStringLiteral("Error"), text, MessageIcon::Error, MessageOwner::Screen);
 }
 
 void GiveUp(StartupWindow& window) {

@@ -8,6 +8,8 @@ StatusPanel::StatusPanel(QWidget* parent) : QLabel(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     setIndent(2);
+    // Panel texts can come from the device.
+    setTextFormat(Qt::PlainText);
 }
 
 void StatusPanel::SetOwnerDrawn(bool ownerDrawn) {

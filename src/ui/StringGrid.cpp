@@ -1,7 +1,5 @@
 #include "ui/StringGrid.h"
 
-#include "operations/ModuleRecords.h"
-
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -35,7 +33,7 @@ int StringGridModel::columnCount(const QModelIndex& parent) const {
 QVariant StringGridModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    return RecordField(m_rows[index.row()], index.column()).toString();
+    return m_rows[index.row()].Field(index.column()).toString();
 }
 
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -44,7 +42,7 @@ QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, i
     return m_heading.value(section);
 }
 
-void StringGridModel::Reset(QStringList heading, QList<QString> rows) {
+void StringGridModel::Reset(QStringList heading, QList<GridRow> rows) {
     beginResetModel();
     m_heading = std::move(heading);
     m_heading.resize(m_columns);
@@ -117,10 +115,10 @@ void StringGrid::SetRowCount(int rows) {
 QString StringGrid::Cells(int column, int row) const {
     if (row == 0)
         return m_model->Heading().value(column);
-    return RecordField(m_model->Rows().value(row - 1), column).toString();
+    return m_model->Rows().value(row - 1).Field(column).toString();
 }
 
-void StringGrid::SetAllRows(QStringList heading, QList<QString> rows) {
+void StringGrid::SetAllRows(QStringList heading, QList<GridRow> rows) {
     m_model->Reset(std::move(heading), std::move(rows));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "operations/ModuleRecords.h"
+
 #include <QAbstractTableModel>
 #include <QBrush>
 #include <QFont>
@@ -30,14 +32,14 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     const QStringList& Heading() const { return m_heading; }
-    const QList<QString>& Rows() const { return m_rows; }
-    void Reset(QStringList heading, QList<QString> rows);
+    const QList<GridRow>& Rows() const { return m_rows; }
+    void Reset(QStringList heading, QList<GridRow> rows);
     void ResizeRows(int count);
 
 private:
     int m_columns;
     QStringList m_heading;
-    QList<QString> m_rows;
+    QList<GridRow> m_rows;
 };
 
 // A grid of text cells numbered as a classic string grid numbers them: row 0 is the fixed heading
@@ -51,9 +53,8 @@ public:
     int RowCount() const;
     void SetRowCount(int rows);
     QString Cells(int column, int row) const;
-    // Replaces the heading and every data row at once. A row is one text holding its cells as a
-    // module record does, each followed by ';' (one text a row keeps a long listing cheap).
-    void SetAllRows(QStringList heading, QList<QString> rows);
+    // Replaces the heading and every data row at once; a row's fields are its cells.
+    void SetAllRows(QStringList heading, QList<GridRow> rows);
 
     // The selected row; 0 when no data row is selected.
     int Row() const;

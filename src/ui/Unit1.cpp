@@ -3,6 +3,7 @@
 #include "bridge/ProgramVariables.h"
 #include "startup/ExceptionReport.h"
 #include "ui/Appearance.h"
+#include "ui/OperationInputGate.h"
 #include "ui/PanelStatusBar.h"
 
 #include <QApplication>
@@ -140,8 +141,10 @@ void TForm1::OnActivation() {
 }
 
 // An operation abandoned by an error leaves no stale status behind: after the report the
-// status text is cleared and the progress bar hidden.
+// status text is cleared and the progress bar hidden. Input that arrives while it runs is
+// dropped: a click kept for later would act on whatever the operation had selected by then.
 void TForm1::Guarded(Handler handler, QObject* sender) {
+    const OperationInputGate gate(*this);
     if (RunGuarded(m_dialogs, [&] { (this->*handler)(sender); }))
         return;
     StatusBar1->Panel(1)->clear();

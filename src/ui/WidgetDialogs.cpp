@@ -17,19 +17,38 @@ void CentreOnScreen(QWidget& dialog) {
     dialog.move(screen->availableGeometry().center() - dialog.rect().center());
 }
 
+// Texts may come from the device or the user: markup in them is shown, not followed.
+void ShowAsWritten(QMessageBox& box) {
+    box.setTextFormat(Qt::PlainText);
+}
+
 } // namespace
 
 void WidgetDialogs::ShowMessage(const QString& caption, const QString& text, MessageIcon icon,
                                 MessageOwner owner) {
-    const bool owned = owner == MessageOwner::ActiveWindow;
-    QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    caption, text, QMessageBox::Ok, owned ? QApplication::activeWindow() : nullptr);
-    box.setWindowModality(owned ? Qt::ApplicationModal : Qt::NonModal);
+    const QMessageBox::Icon boxIcon =
+        icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
+    if (owner == MessageOwner::None) {
+        // Not waited for: the caller's operation ends while the box stays open on its own.
+        auto* box = new QMessageBox(boxIcon, caption, text, QMessageBox::Ok);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        ShowAsWritten(*box);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+        return;
+    }
+    QMessageBox box(boxIcon, caption, text, QMessageBox::Ok,
+                    owner == MessageOwner::ActiveWindow ? QApplication::activeWindow() : nullptr);
+    ShowAsWritten(box);
+    box.setWindowModality(Qt::ApplicationModal);
+    if (owner == MessageOwner::Screen)
+        CentreOnScreen(box);
     box.exec();
 }
 
 bool WidgetDialogs::AskYesNo(const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No);
+    ShowAsWritten(box);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     CentreOnScreen(box);
@@ -40,6 +59,8 @@ std::optional<QString> WidgetDialogs::ChooseFile(const QString& filter) {
     QFileDialog dialog(QApplication::activeWindow(), QString(), QString(), QtNameFilter(filter));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // The description is shown as written; the patterns already stand in it.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
@@ -62,8 +83,10 @@ std::optional<QString> WidgetDialogs::AskText(const QString& caption, const QStr
     dialog.setTextEchoMode(echo == TextEcho::Password ? QLineEdit::Password : QLineEdit::Normal);
     if (auto* entry = dialog.findChild<QLineEdit*>())
         entry->setMaxLength(MaxEntryLength);
-    if (auto* label = dialog.findChild<QLabel*>())
+    if (auto* label = dialog.findChild<QLabel*>()) {
         label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
+    }
     CentreOnScreen(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

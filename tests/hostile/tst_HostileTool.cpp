@@ -42,11 +42,13 @@ private Q_SLOTS:
 void TestHostileTool::survivesAStrangeListing_data() {
     QTest::addColumn<QJsonObject>("faults");
     QTest::addColumn<QStringList>("names"); // the grid's names, when the listing completes
-    QTest::addColumn<QString>("message");   // the report, when it is abandoned
-    QTest::newRow("crash") << QJsonObject{{"crash", true}} << QStringList{} << QString();
+    // The message, when it is abandoned: "?" for the size conversion error.
+    QTest::addColumn<QString>("message");
+    QTest::newRow("crash") << QJsonObject{{"crash", true}} << QStringList{}
+                           << "JavaLoader.exe stopped unexpectedly.";
     QTest::newRow("failure status")
-        << QJsonObject{{"exitStatus", 7}, {"rawStdout", "a 1 2048 \r\n"}} << QStringList{"a"}
-        << QString();
+        << QJsonObject{{"exitStatus", 7}, {"rawStdout", "a 1 2048 \r\n"}} << QStringList{}
+        << "JavaLoader.exe failed with status 7.";
     QTest::newRow("binary bytes") << QJsonObject{{"garbageBytes", 65536}} << QStringList{} << "?";
     QTest::newRow("CR only") << QJsonObject{{"rawStdout", "Name\rb 1 2 \ra 1 2 \r"}}
                              << QStringList{} << QString();
@@ -69,9 +71,10 @@ void TestHostileTool::survivesAStrangeListing() {
     QFETCH(QString, message);
     StartedProgram program;
     program.folder.writeState(DirFaults(faults));
+    const StringGrid* grid = program.form->strgrdFileList;
+    const int rowsBefore = grid->RowCount();
     program.form->btRetrieveFiles->click();
 
-    const StringGrid* grid = program.form->strgrdFileList;
     if (message.isEmpty()) {
         QCOMPARE(program.dialogs.shown.size(), 0);
         QStringList listed;
@@ -81,7 +84,11 @@ void TestHostileTool::survivesAStrangeListing() {
         QVERIFY(!QFile::exists(ListingCaptureFile));
     } else {
         QCOMPARE(program.dialogs.shown.size(), 1);
-        QVERIFY(program.dialogs.shown[0].text.endsWith(" is not a valid floating point value."));
+        const QString text = program.dialogs.shown[0].text;
+        QVERIFY2(message == "?" ? text.endsWith(" is not a valid floating point value.")
+                                : text == message,
+                 qPrintable(text));
+        QCOMPARE(grid->RowCount(), rowsBefore);
     }
     QCOMPARE(program.form->PanelText(1), QString());
 
@@ -143,12 +150,14 @@ void TestHostileTool::passesALongPasswordWithBlanksAndQuotesWhole() {
     QString password = QStringLiteral("pass \"word\" ");
     password += QString(MaxEntryLength - password.size(), u'x');
     QCOMPARE(password.size(), 255);
+    // The simulated device answers only its own password, so each run it carries out proves that
+    // the password arrived whole; its log shows the password masked.
     StartedProgram program(password);
-    QCOMPARE(program.folder.received().first(), (QStringList{"-u", "-w" + password, "deviceinfo"}));
+    QCOMPARE(program.folder.received().first(), (QStringList{"-u", MaskedPassword, "deviceinfo"}));
     program.form->btSetTime->click();
-    QCOMPARE(program.ReceivedSinceStart(),
-             (QList<QStringList>{{"-u", "-w" + password, "settime"}}));
+    QCOMPARE(program.ReceivedSinceStart(), (QList<QStringList>{{"-u", MaskedPassword, "settime"}}));
     QCOMPARE(program.folder.state().value("clockOffsetSeconds").toInt(), 0);
+    QVERIFY(!program.folder.readFile("JavaLoaderSim.log").contains("word"));
 }
 
 QTEST_MAIN(TestHostileTool)

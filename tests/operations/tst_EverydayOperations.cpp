@@ -27,7 +27,7 @@ private Q_SLOTS:
     void neverShowsAnOldScreenshot_data();
     void neverShowsAnOldScreenshot();
     void retrievesTheEventLogAndOpensIt();
-    void opensAnEmptyEventLogWhenTheToolIsMissing();
+    void reportsAnEventLogToolThatCannotStart();
     void clearsTheEventLogOnlyAfterYes_data();
     void clearsTheEventLogOnlyAfterYes();
     void choosesThePaintProgram_data();
@@ -90,13 +90,19 @@ void TestEverydayOperations::retrievesTheEventLogAndOpensIt() {
     QCOMPARE(m_program->form->statusTexts, (QStringList{"Retrieving Event Log...", QString()}));
 }
 
-void TestEverydayOperations::opensAnEmptyEventLogWhenTheToolIsMissing() {
+// A tool that cannot be started is a failed run like any other: no editor opens on the empty log.
+void TestEverydayOperations::reportsAnEventLogToolThatCannotStart() {
     m_program->RemoveTool();
     m_program->folder.writeFile(EventLogFile, "old log");
     m_program->form->btGetEventLog->click();
     QCOMPARE(m_program->folder.readFile(EventLogFile), QByteArray());
-    QVERIFY(m_program->dialogs.shown.isEmpty());
-    QCOMPARE(m_program->shell.launched, (QList<QStringList>{{"notepad.exe", "EventLog.log"}}));
+    QCOMPARE(m_program->dialogs.shown.size(), 1);
+    QVERIFY2(m_program->dialogs.shown[0].text.startsWith(
+                 "JavaLoader.exe could not be started: System Error.  Code: "),
+             qPrintable(m_program->dialogs.shown[0].text));
+    QCOMPARE(m_program->dialogs.shown[0].icon, MessageIcon::Error);
+    QVERIFY(m_program->shell.launched.isEmpty());
+    QCOMPARE(m_program->form->statusTexts, (QStringList{"Retrieving Event Log...", QString()}));
 }
 
 void TestEverydayOperations::clearsTheEventLogOnlyAfterYes_data() {

@@ -61,7 +61,7 @@ void TestGuardedOperations::runsOnlyAfterTheExactWord() {
         QCOMPARE(
             program.dialogs.shown.mid(1),
             (QList<Shown>{{"message", "Error", "Incorrect confirmation word or operation aborted",
-                           MessageIcon::Error}}));
+                           MessageIcon::Error, TextEcho::Normal, MessageOwner::Screen}}));
         QVERIFY(program.ReceivedSinceStart().isEmpty());
         QVERIFY(program.form->statusTexts.isEmpty());
         return;

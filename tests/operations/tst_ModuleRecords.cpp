@@ -9,6 +9,27 @@ namespace {
 const QLocale Comma(QLocale::English, QLocale::UnitedStates);
 const QLocale German(QLocale::German, QLocale::Germany);
 const QLocale NoSeparator = QLocale::c();
+// Locales whose own rules group digits otherwise: in twos above the thousands, or not at all
+// below ten thousand.
+const QLocale Indian(QLocale::Hindi, QLocale::India);
+const QLocale Spanish(QLocale::Spanish, QLocale::Spain);
+
+QList<QByteArray> Lines(const QList<ModuleRecord>& records) {
+    QList<QByteArray> lines;
+    for (const ModuleRecord& record : records)
+        lines << record.line;
+    return lines;
+}
+
+// Records of lines whose names and versions hold no ';'.
+QList<ModuleRecord> Records(const QList<QByteArray>& lines) {
+    QList<ModuleRecord> records;
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> fields = line.split(';');
+        records << ModuleRecord::FromFields(fields[0], fields[1], fields[2]);
+    }
+    return records;
+}
 
 QString ResultOrError(const std::function<QByteArray()>& action) {
     try {
@@ -74,6 +95,11 @@ void TestModuleRecords::formatsSizes_data() {
     }
     QTest::newRow("decimal comma") << German << QByteArray("1264197529,6") << "1,23457E6  KB";
     QTest::newRow("dot groups") << German << QByteArray("1234567") << "1.206  KB";
+    QTest::newRow("groups of three where the locale groups in twos")
+        << Indian << QByteArray("1023999487") << "999,999  KB";
+    QTest::newRow("a group of four digits where the locale has none")
+        << Spanish << QByteArray("1234567") << "1.206  KB";
+    QTest::newRow("negative groups") << Spanish << QByteArray("-1023999487") << "-999.999  KB";
 }
 
 void TestModuleRecords::formatsSizes() {
@@ -119,8 +145,9 @@ void TestModuleRecords::parsesTheListing() {
     QFETCH(QString, records);
     QBuffer buffer(&listing);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    QCOMPARE(ResultOrError([&] { return ParseModuleListing(buffer, NoSeparator).join('|'); }),
-             records);
+    QCOMPARE(
+        ResultOrError([&] { return Lines(ParseModuleListing(buffer, NoSeparator)).join('|'); }),
+        records);
 }
 
 void TestModuleRecords::trimsLeadingSpaces_data() {
@@ -151,29 +178,48 @@ void TestModuleRecords::sortsIgnoringCase() {
     QFETCH(QLocale, locale);
     const QList<QByteArray> records{"Beta;1;2  KB;", "abcd;1;2  KB;", "alpha;1;2  KB;",
                                     "abc;1;2  KB;",  "ab;2;2  KB;",   "ALPHABET;1;0  KB;"};
-    QCOMPARE(SortRecords(records + QList<QByteArray>{"BETA;1;2  KB;"}, locale).mid(5),
-             (QList<QByteArray>{"BETA;1;2  KB;", "Beta;1;2  KB;"}));
-    QCOMPARE(SortRecords(records, locale),
+    QCOMPARE(
+        Lines(SortRecords(Records(records + QList<QByteArray>{"BETA;1;2  KB;"}), locale)).mid(5),
+        (QList<QByteArray>{"BETA;1;2  KB;", "Beta;1;2  KB;"}));
+    QCOMPARE(Lines(SortRecords(Records(records), locale)),
              (QList<QByteArray>{"ab;2;2  KB;", "abc;1;2  KB;", "abcd;1;2  KB;", "alpha;1;2  KB;",
                                 "ALPHABET;1;0  KB;", "Beta;1;2  KB;"}));
 }
 
+// The fields stay as parsed, semicolons and all; the record line keeps the file's format.
 void TestModuleRecords::readsRecordFields_data() {
-    QTest::addColumn<QString>("record");
+    QTest::addColumn<QByteArray>("listing");
+    QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QStringList>("fields");
-    QTest::newRow("record") << "abc;1.0;2  KB;" << QStringList{"abc", "1.0", "2  KB"};
-    QTest::newRow("text after the third") << "a;b;c;d;" << QStringList{"a", "b", "c"};
-    QTest::newRow("missing semicolons") << "a;b" << QStringList{"a", "", ""};
-    QTest::newRow("empty") << "" << QStringList{"", "", ""};
+    QTest::newRow("record") << QByteArray("abc 1.0 2048 \r\n") << QByteArray("abc;1.0;2  KB;")
+                            << QStringList{"abc", "1.0", "2  KB"};
+    QTest::newRow("name holding a semicolon")
+        << QByteArray("alpha;backup 1.0 2048 \r\n") << QByteArray("alpha;backup;1.0;2  KB;")
+        << QStringList{"alpha;backup", "1.0", "2  KB"};
+    QTest::newRow("version holding semicolons")
+        << QByteArray("a 1;2;3 0 \r\n") << QByteArray("a;1;2;3;0  KB;")
+        << QStringList{"a", "1;2;3", "0  KB"};
+    QTest::newRow("empty name") << QByteArray(" a 0 \r\n") << QByteArray(";a;0  KB;")
+                                << QStringList{"", "a", "0  KB"};
 }
 
 void TestModuleRecords::readsRecordFields() {
-    QFETCH(QString, record);
+    QFETCH(QByteArray, listing);
+    QFETCH(QByteArray, line);
     QFETCH(QStringList, fields);
+    QBuffer buffer(&listing);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const QList<ModuleRecord> records = ParseModuleListing(buffer, NoSeparator);
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].line, line);
+    const GridRow row = ToGridRow(records[0]);
     QStringList read;
-    for (int field = 0; field < 3; ++field)
-        read << RecordField(record, field).toString();
+    for (int field = 0; field < 3; ++field) {
+        QCOMPARE(records[0].Field(field), fields[field].toLatin1());
+        read << row.Field(field).toString();
+    }
     QCOMPARE(read, fields);
+    QCOMPARE(row.Field(3), QStringView());
 }
 
 QTEST_GUILESS_MAIN(TestModuleRecords)

@@ -418,7 +418,10 @@ private Q_SLOTS:
             runTool(arguments);
         }
 
-        QCOMPARE(m_folder->received(), invocations);
+        QList<QStringList> logged = invocations;
+        logged[1][1] = MaskedPassword;
+        QCOMPARE(m_folder->received(), logged);
+        QVERIFY(!m_folder->readFile(ReceivedLog).contains("x y"));
         QVERIFY(m_folder->readFile(ReceivedLog).startsWith("[\"-u\",\"-w\",\"dir\"]\n"));
     }
 

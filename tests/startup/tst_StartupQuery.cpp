@@ -85,7 +85,7 @@ void TestStartupQuery::asksForThePasswordOnceAtCreation_data() {
     QTest::addColumn<std::optional<QString>>("answer");
     QTest::addColumn<QStringList>("received");
     QTest::newRow("typed") << std::optional<QString>("se cret \"x\"")
-                           << QStringList{"-u", "-wse cret \"x\"", "deviceinfo"};
+                           << QStringList{"-u", MaskedPassword, "deviceinfo"};
     QTest::newRow("empty") << std::optional<QString>("") << QStringList{"-u", "-w", "deviceinfo"};
     QTest::newRow("cancelled") << std::optional<QString>() << QStringList{"-u", "-w", "deviceinfo"};
 }
@@ -145,7 +145,9 @@ void TestStartupQuery::endsWhenNoDeviceAnswers() {
     // A capture left from an earlier run must not be taken for this run's answer.
     m_folder->writeFile(QStringLiteral("dvinfo.tmp"), "a\nb\nc\nOS Version:        4050112\n");
     StartProgram();
-    VerifyEndedWith({{"message", "Error", NoAnswer, MessageIcon::Error}}, Failed);
+    VerifyEndedWith({{"message", "Error", NoAnswer, MessageIcon::Error, TextEcho::Normal,
+                      MessageOwner::Screen}},
+                    Failed);
     QCOMPARE(FirstActivation, quint8(1));
 }
 
@@ -172,7 +174,7 @@ void TestStartupQuery::endsWhenTheToolIsMissing() {
     StartProgram();
     VerifyEndedWith({{"message", "Error",
                       "Could not run JavaLoader.exe - File does not exist. Program will close",
-                      MessageIcon::Error}},
+                      MessageIcon::Error, TextEcho::Normal, MessageOwner::Screen}},
                     QStringLiteral("Retrieving OS Version..."));
 }
 

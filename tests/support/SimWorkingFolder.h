@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+// How the simulator's log shows a "-w" argument that carries a password.
+inline const QString MaskedPassword = QStringLiteral("-w********");
+
 // A fresh working folder for the simulated device tool, made the process's current directory
 // for the fixture's lifetime, with access to the simulator's state file and received log.
 class SimWorkingFolder {

@@ -196,7 +196,8 @@ void TestUnit1Pages::startsWithAnEmptyGrid() {
 void TestUnit1Pages::rightAlignsSizesInDataRows() {
     RecordingForm& form = *m_program->form;
     form.PageControl->setCurrentIndex(1);
-    form.FillGrid({"Name", "Version", "Size"}, {"alpha;1.0;2  KB;", "beta;1.0;9  KB;"});
+    form.FillGrid({"Name", "Version", "Size"}, {GridRow::FromFields(u"alpha", u"1.0", u"2  KB"),
+                                                GridRow::FromFields(u"beta", u"1.0", u"9  KB")});
     form.strgrdFileList->SetRow(2);
     const QImage image = form.strgrdFileList->viewport()->grab().toImage();
     const QRect unselected =
