@@ -38,7 +38,7 @@ int main(int argc, char* argv[]) {
     const int modules = arguments.value(2).toInt();
 
     AnsweringDialogs dialogs;
-    DesktopShell shell;
+    DesktopShell shell(dialogs);
     TForm1 form1(dialogs, shell);
     shell.SetOwner(&form1);
     TFormAbout formAbout;

@@ -9,8 +9,10 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(ApplicationTitle);
+    // Lets the desktop match the window to the menu entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral("org.blumdrift.Blumdrift"));
     WidgetDialogs dialogs;
-    DesktopShell shell;
+    DesktopShell shell(dialogs);
     TForm1 form1(dialogs, shell);
     shell.SetOwner(&form1);
     TFormAbout formAbout;

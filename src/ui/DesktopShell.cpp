@@ -1,6 +1,10 @@
 #include "ui/DesktopShell.h"
 
+#include "bridge/ProgramVariables.h"
+#include "bridge/UserDialogs.h"
+
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 #include <QWidget>
@@ -18,7 +22,12 @@ void DesktopShell::Launch(const QString& file, const QString& parameters) {
 }
 #else
 void DesktopShell::Launch(const QString& file, const QString& parameters) {
-    const QString document = parameters.isEmpty() ? file : parameters;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(document).absoluteFilePath()));
+    const QString document = QFileInfo(parameters.isEmpty() ? file : parameters).absoluteFilePath();
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(document)))
+        m_dialogs.ShowMessage(ApplicationTitle,
+                              QStringLiteral("Could not open %1 - the desktop has no program to "
+                                             "open it. On Linux, xdg-utils provides one.")
+                                  .arg(QDir::toNativeSeparators(document)),
+                              MessageIcon::Error);
 }
 #endif

@@ -38,7 +38,7 @@ TFormAbout::TFormAbout(QWidget* parent)
     Label3 = AddLabel(this, QStringLiteral("Label3"),
                       QStringLiteral("Written by the Blumdrift developers."), {8, 91});
     Label4 = AddLabel(this, QStringLiteral("Label4"),
-                      QStringLiteral("Free to use, share and change."), {8, 110});
+                      QStringLiteral("Free to use under the MIT licence."), {8, 110});
     for (QLabel* label : {Label1, Label2, Label3, Label4})
         label->adjustSize();
 }

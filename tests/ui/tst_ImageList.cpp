@@ -57,21 +57,26 @@ void TestImageList::listedPicturesShowTheirColours() {
     QFETCH(Tint, tint);
     const QIcon icon = ImageList1(index);
     QVERIFY(!icon.isNull());
-    const QImage image = icon.pixmap(16, 16).toImage();
-    QCOMPARE(image.size(), QSize(16, 16));
-    int opaque = 0;
-    int tinted = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor colour = image.pixelColor(x, y);
-            if (colour.alpha() < 250)
-                continue;
-            ++opaque;
-            tinted += HasTint(colour, tint);
+    // Drawn for 16 pixels, and for screens of twice the density at 32 rather than scaled up.
+    for (int density : {1, 2}) {
+        const QImage image = icon.pixmap(QSize(16, 16), density).toImage();
+        QCOMPARE(image.size(), QSize(16, 16) * density);
+        QCOMPARE(image.devicePixelRatio(), density);
+        const int area = density * density;
+        int opaque = 0;
+        int tinted = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor colour = image.pixelColor(x, y);
+                if (colour.alpha() < 250)
+                    continue;
+                ++opaque;
+                tinted += HasTint(colour, tint);
+            }
         }
+        QVERIFY2(opaque >= 32 * area, qPrintable(QString::number(opaque)));
+        QVERIFY2(tinted >= 8 * area, qPrintable(QString::number(tinted)));
     }
-    QVERIFY2(opaque >= 32, qPrintable(QString::number(opaque)));
-    QVERIFY2(tinted >= 8, qPrintable(QString::number(tinted)));
 }
 
 void TestImageList::placesWithoutAPictureGiveNullIcons_data() {

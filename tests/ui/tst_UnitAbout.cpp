@@ -59,7 +59,7 @@ void TestUnitAbout::labelsHaveTheirTextsPlacesAndFonts_data() {
                                   << false;
     QTest::newRow("second credit")
         << "Label4"
-        << "Free to use, share and change." << QPoint(8, 110) << 11 << false;
+        << "Free to use under the MIT licence." << QPoint(8, 110) << 11 << false;
 }
 
 void TestUnitAbout::labelsHaveTheirTextsPlacesAndFonts() {
@@ -76,6 +76,7 @@ void TestUnitAbout::labelsHaveTheirTextsPlacesAndFonts() {
     QCOMPARE(label->text(), text);
     QCOMPARE(label->pos(), position);
     QCOMPARE(label->size(), label->sizeHint());
+    QVERIFY2(label->geometry().right() < about.width(), qPrintable(label->text()));
     QVERIFY(!label->text().contains(u'\n'));
     QCOMPARE(label->font().family(), QStringLiteral("Tahoma"));
     QCOMPARE(label->font().pixelSize(), pixelSize);
