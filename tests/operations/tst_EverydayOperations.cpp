@@ -2,6 +2,7 @@
 #include "operations/EverydayOperations.h"
 #include "support/StartedProgram.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QPushButton>
@@ -26,6 +27,9 @@ private Q_SLOTS:
     void takesAScreenshotAndOpensIt();
     void neverShowsAnOldScreenshot_data();
     void neverShowsAnOldScreenshot();
+    void showsNoResultOfAFailedRun_data();
+    void showsNoResultOfAFailedRun();
+    void takesNoScreenshotWhileTheOldOneStays();
     void retrievesTheEventLogAndOpensIt();
     void reportsAnEventLogToolThatCannotStart();
     void clearsTheEventLogOnlyAfterYes_data();
@@ -59,24 +63,84 @@ void TestEverydayOperations::takesAScreenshotAndOpensIt() {
 
 void TestEverydayOperations::neverShowsAnOldScreenshot_data() {
     QTest::addColumn<bool>("toolMissing");
+    QTest::addColumn<bool>("folderInPlace");
     QTest::addColumn<QList<Shown>>("shown");
     const Shown notFound{"message", "File Not Found", "The screenshot image file cannot be found."};
-    QTest::newRow("tool writes no picture") << false << QList<Shown>{notFound};
-    QTest::newRow("tool missing") << true << QList<Shown>{MissingTool, notFound};
+    QTest::newRow("tool writes no picture") << false << false << QList<Shown>{notFound};
+    QTest::newRow("tool missing") << true << false << QList<Shown>{MissingTool, notFound};
+    QTest::newRow("a folder in the picture's place") << false << true << QList<Shown>{notFound};
 }
 
 void TestEverydayOperations::neverShowsAnOldScreenshot() {
     QFETCH(bool, toolMissing);
+    QFETCH(bool, folderInPlace);
     QFETCH(QList<Shown>, shown);
     m_program->folder.writeState({{"faults", QJsonObject{{"noScreenshot", true}}}});
     if (toolMissing)
         m_program->RemoveTool();
-    m_program->folder.writeFile("BBScreenShot.bmp", "an earlier picture");
+    if (folderInPlace)
+        QVERIFY(QDir().mkdir("BBScreenShot.bmp"));
+    else
+        m_program->folder.writeFile("BBScreenShot.bmp", "an earlier picture");
     m_program->form->btScreenShot->click();
-    QVERIFY(!QFile::exists("BBScreenShot.bmp"));
+    QCOMPARE(QFile::exists("BBScreenShot.bmp"), folderInPlace);
     QCOMPARE(m_program->dialogs.shown, shown);
     QVERIFY(m_program->shell.launched.isEmpty());
     QCOMPARE(m_program->form->PanelText(1), QString());
+}
+
+void TestEverydayOperations::showsNoResultOfAFailedRun_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QJsonObject>("faults");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("screenshot written, then a failure status")
+        << "btScreenShot"
+        << QJsonObject{{"command", "screenshot"},
+                       {"exitStatus", 1},
+                       {"standardError", "Error: device busy\n"}}
+        << "JavaLoader.exe failed: Error: device busy";
+    QTest::newRow("event log cut short")
+        << "btGetEventLog"
+        << QJsonObject{{"command", "eventlog"}, {"exitStatus", 1}, {"rawStdout", "2026-01-01 0"}}
+        << "JavaLoader.exe failed with status 1.";
+    QTest::newRow("event log tool crashed")
+        << "btGetEventLog" << QJsonObject{{"command", "eventlog"}, {"crash", true}}
+        << "JavaLoader.exe stopped unexpectedly.";
+}
+
+void TestEverydayOperations::showsNoResultOfAFailedRun() {
+    QFETCH(QString, button);
+    QFETCH(QJsonObject, faults);
+    QFETCH(QString, message);
+    m_program->folder.writeState({{"faults", faults}});
+    m_program->form->findChild<QPushButton*>(button)->click();
+    QCOMPARE(m_program->dialogs.shown,
+             (QList<Shown>{{"message", "Error", message, MessageIcon::Error}}));
+    QVERIFY(m_program->shell.launched.isEmpty());
+    QCOMPARE(m_program->form->PanelText(1), QString());
+}
+
+// An old picture that stays could be taken for the new one, so the tool is not even run.
+void TestEverydayOperations::takesNoScreenshotWhileTheOldOneStays() {
+    m_program->folder.writeFile("BBScreenShot.bmp", "an earlier picture");
+    m_program->folder.writeFile("probe", "");
+    const QFile::Permissions writable = QFile::permissions(m_program->folder.path());
+    QVERIFY(QFile::setPermissions(m_program->folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const bool undeletable = !QFile::remove("probe");
+    if (undeletable)
+        m_program->form->btScreenShot->click();
+    QVERIFY(QFile::setPermissions(m_program->folder.path(), writable));
+    if (!undeletable)
+        QSKIP("this user may delete files in a read-only folder");
+
+    QCOMPARE(m_program->dialogs.shown,
+             (QList<Shown>{{"message", "Error",
+                            "The old screenshot BBScreenShot.bmp cannot be deleted, so no new "
+                            "screenshot was taken.",
+                            MessageIcon::Error}}));
+    QVERIFY(m_program->ReceivedSinceStart().isEmpty());
+    QVERIFY(m_program->shell.launched.isEmpty());
+    QCOMPARE(m_program->form->statusTexts, (QStringList{"Taking a Screenshot...", QString()}));
 }
 
 void TestEverydayOperations::retrievesTheEventLogAndOpensIt() {

@@ -40,6 +40,9 @@ private Q_SLOTS:
     void listsTheWholeSimulatedDevice();
     void showsTheHeadingAloneForAnEmptyListing();
     void keepsThePreviousListingWhenALineIsBad();
+    void keepsThePreviousListingWhenTheToolFails_data();
+    void keepsThePreviousListingWhenTheToolFails();
+    void showsFieldsHoldingSemicolonsWhole();
     void saysSoWhenTheToolIsMissing();
 
 private:
@@ -103,6 +106,50 @@ void TestModuleListing::keepsThePreviousListingWhenALineIsBad() {
     m_program->form->btRetrieveFiles->click();
     QCOMPARE(m_program->folder.readFile(RecordFile), QByteArray("fine;1.0;2  KB;\r\n"));
     QVERIFY(!QFile::exists(ListingCaptureFile));
+}
+
+void TestModuleListing::keepsThePreviousListingWhenTheToolFails_data() {
+    QTest::addColumn<QJsonObject>("faults");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("status and a message")
+        << QJsonObject{{"exitStatus", 1},
+                       {"rawStdout", "fine 1.0 2048 \r\n"},
+                       {"standardError", "Error: disk full\r\nsecond line\r\n"}}
+        << "JavaLoader.exe failed: Error: disk full";
+    QTest::newRow("status alone") << QJsonObject{{"exitStatus", 5}, {"rawStdout", "cut 1.0 2"}}
+                                  << "JavaLoader.exe failed with status 5.";
+    QTest::newRow("crash") << QJsonObject{{"crash", true}}
+                           << "JavaLoader.exe stopped unexpectedly.";
+}
+
+// What a failed run printed, empty or cut short, is not the device's listing.
+void TestModuleListing::keepsThePreviousListingWhenTheToolFails() {
+    QFETCH(QJsonObject, faults);
+    QFETCH(QString, message);
+    m_program->folder.writeState(Listing(Capture));
+    m_program->form->btRetrieveFiles->click();
+    const QByteArray records = m_program->folder.readFile(RecordFile);
+    m_program->form->statusTexts.clear();
+
+    faults.insert("command", "dir");
+    m_program->folder.writeState({{"faults", faults}});
+    m_program->form->btRetrieveFiles->click();
+    QCOMPARE(m_program->dialogs.shown,
+             (QList<Shown>{{"message", "Error", message, MessageIcon::Error}}));
+    QCOMPARE(m_program->form->strgrdFileList->RowCount(), 4);
+    QCOMPARE(m_program->GridRow(3), (QStringList{"zeta", "1.0", "2  KB"}));
+    QCOMPARE(m_program->folder.readFile(RecordFile), records);
+    QVERIFY(!QFile::exists(ListingCaptureFile));
+    QCOMPARE(m_program->form->statusTexts, (QStringList{"Retrieving Files...", QString()}));
+}
+
+void TestModuleListing::showsFieldsHoldingSemicolonsWhole() {
+    m_program->folder.writeState(Listing("beta 1;0 2048 \r\nalpha;backup 1.0 1024 \r\n"));
+    m_program->form->btRetrieveFiles->click();
+    QCOMPARE(m_program->folder.readFile(RecordFile),
+             QByteArray("alpha;backup;1.0;1  KB;\r\nbeta;1;0;2  KB;\r\n"));
+    QCOMPARE(m_program->GridRow(1), (QStringList{"alpha;backup", "1.0", "1  KB"}));
+    QCOMPARE(m_program->GridRow(2), (QStringList{"beta", "1;0", "2  KB"}));
 }
 
 void TestModuleListing::saysSoWhenTheToolIsMissing() {

@@ -43,6 +43,13 @@ private Q_SLOTS:
     void removesTheSelectedModule_data();
     void removesTheSelectedModule();
     void keepsAModuleWhoseCopyWasNotSaved();
+    void keepsTheModuleAndTheEarlierCopyAfterAFailedSave_data();
+    void keepsTheModuleAndTheEarlierCopyAfterAFailedSave();
+    void removesAModuleSavedInParts();
+    void replacesAnEarlierCopyAfterAGoodSave();
+    void refusesANameThatIsNoPlainFileName_data();
+    void refusesANameThatIsNoPlainFileName();
+    void removesANameHoldingASemicolonWhole();
     void removesNothingWithoutASelection();
     void removesFromTheMenuWhileAnotherPageIsInFront();
     void removalWithTheToolMissing();
@@ -123,6 +130,116 @@ void TestModuleTransfer::keepsAModuleWhoseCopyWasNotSaved() {
     QCOMPARE(m_program->form->strgrdFileList->Cells(0, 2), QStringLiteral("beta"));
     QCOMPARE(m_program->form->strgrdFileList->Row(), 2);
     QCOMPARE(m_program->form->statusTexts, RemovalStatus);
+}
+
+void TestModuleTransfer::keepsTheModuleAndTheEarlierCopyAfterAFailedSave_data() {
+    QTest::addColumn<QByteArray>("earlier"); // empty for none
+    QTest::newRow("earlier copy") << QByteArray("an earlier copy");
+    QTest::newRow("no earlier copy") << QByteArray();
+}
+
+// A full disk: the tool writes a fragment and fails. Its status is what tells the copy is not
+// whole; the earlier copy comes back in place of the fragment.
+void TestModuleTransfer::keepsTheModuleAndTheEarlierCopyAfterAFailedSave() {
+    QFETCH(QByteArray, earlier);
+    List({"alpha", "beta"});
+    if (!earlier.isEmpty())
+        m_program->folder.writeFile("beta.cod", earlier);
+    m_program->folder.writeState(
+        {{"faults", QJsonObject{{"command", "save"}, {"saveFragmentBytes", 1024}}}});
+    m_program->form->strgrdFileList->SetRow(2);
+    m_program->form->btRemoveFile->click();
+
+    QCOMPARE(m_program->ReceivedSinceStart().mid(1),
+             (QList<QStringList>{{"-u", "-w", "save", "beta"}, {"-u", "-w", "dir"}}));
+    QCOMPARE(m_program->dialogs.MessageTexts(),
+             QStringList{"beta was not removed from the device because no copy of it could be "
+                         "saved to the PC."});
+    if (earlier.isEmpty())
+        QCOMPARE(m_program->folder.readFile("beta.cod").size(), 1024);
+    else
+        QCOMPARE(m_program->folder.readFile("beta.cod"), earlier);
+    QCOMPARE(QDir().entryList({"Blumdrift*"}, QDir::Files), QStringList());
+    QCOMPARE(m_program->form->strgrdFileList->Cells(0, 2), QStringLiteral("beta"));
+}
+
+// A tool that saves in parts is as good as one that saves one file.
+void TestModuleTransfer::removesAModuleSavedInParts() {
+    List({"alpha", "beta"});
+    m_program->folder.writeState(
+        {{"faults", QJsonObject{{"command", "save"}, {"savePartBytes", 1500}}}});
+    m_program->form->strgrdFileList->SetRow(1);
+    m_program->form->btRemoveFile->click();
+
+    QCOMPARE(m_program->ReceivedSinceStart().mid(1),
+             (QList<QStringList>{{"-u", "-w", "save", "alpha"},
+                                 {"-u", "-w", "erase", "-f", "alpha"},
+                                 {"-u", "-w", "dir"}}));
+    QCOMPARE(QDir().entryList({"alpha*"}, QDir::Files, QDir::Name),
+             (QStringList{"alpha-1.cod", "alpha-2.cod", "alpha.cod"}));
+    QCOMPARE(m_program->folder.readFile("alpha-2.cod").size(), 4096 - 3000);
+    QVERIFY(m_program->dialogs.shown.isEmpty());
+}
+
+// The set-aside copy goes once the new one is whole; a file that only begins like a copy's name
+// is back where it was.
+void TestModuleTransfer::replacesAnEarlierCopyAfterAGoodSave() {
+    List({"alpha", "alpha-lite"});
+    m_program->folder.writeFile("alpha.cod", "an earlier copy");
+    m_program->folder.writeFile("alpha-lite.cod", "another module's copy");
+    m_program->form->strgrdFileList->SetRow(2);
+    m_program->form->btRemoveFile->click();
+
+    QCOMPARE(
+        m_program->ReceivedSinceStart().mid(1, 2),
+        (QList<QStringList>{{"-u", "-w", "save", "alpha"}, {"-u", "-w", "erase", "-f", "alpha"}}));
+    QCOMPARE(m_program->folder.readFile("alpha.cod").size(), 4096);
+    QCOMPARE(m_program->folder.readFile("alpha-lite.cod"), QByteArray("another module's copy"));
+    QCOMPARE(QDir().entryList({"Blumdrift*"}, QDir::Files), QStringList());
+}
+
+void TestModuleTransfer::refusesANameThatIsNoPlainFileName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent folder") << "../outside";
+    QTest::newRow("absolute path") << "/etc/passwd";
+    QTest::newRow("backslash") << "a\\b";
+    QTest::newRow("drive colon") << "C:evil";
+    QTest::newRow("dot") << ".";
+    QTest::newRow("dot dot") << "..";
+    QTest::newRow("control character") << "bell\x07";
+}
+
+// Such a name would put the copy, and the check for it, outside the working folder.
+void TestModuleTransfer::refusesANameThatIsNoPlainFileName() {
+    QFETCH(QString, name);
+    m_program->folder.writeState(
+        {{"faults", QJsonObject{{"command", "dir"}, {"rawStdout", name + " 1.0 2048 \r\n"}}}});
+    m_program->form->btRetrieveFiles->click();
+    QCOMPARE(m_program->form->strgrdFileList->Cells(0, 1), name);
+    m_program->form->statusTexts.clear();
+    m_program->form->btRemoveFile->click();
+
+    QCOMPARE(m_program->dialogs.shown,
+             (QList<Shown>{{"message", "Error",
+                            name + " was not removed from the device because its name is not a "
+                                   "plain file name, so no copy of it can be saved to the PC.",
+                            MessageIcon::Error}}));
+    QCOMPARE(m_program->ReceivedSinceStart().size(), 1);
+    QVERIFY(m_program->form->statusTexts.isEmpty());
+    QVERIFY(m_program->form->ProgressBar->isHidden());
+}
+
+void TestModuleTransfer::removesANameHoldingASemicolonWhole() {
+    List({"alpha", "alpha;backup"});
+    m_program->form->strgrdFileList->SetRow(2);
+    m_program->form->btRemoveFile->click();
+
+    QCOMPARE(m_program->ReceivedSinceStart().mid(1, 2),
+             (QList<QStringList>{{"-u", "-w", "save", "alpha;backup"},
+                                 {"-u", "-w", "erase", "-f", "alpha;backup"}}));
+    QCOMPARE(m_program->folder.readFile("alpha;backup.cod").size(), 4096);
+    QCOMPARE(m_program->form->strgrdFileList->RowCount(), 2);
+    QCOMPARE(m_program->form->strgrdFileList->Cells(0, 1), QStringLiteral("alpha"));
 }
 
 void TestModuleTransfer::removesNothingWithoutASelection() {

@@ -491,6 +491,44 @@ private Q_SLOTS:
         QCOMPARE(run.out.contains('\0'), !keepsNormalOutput);
     }
 
+    void saveFaults_data() {
+        QTest::addColumn<QJsonObject>("faults");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("copies"); // name and size of each file written
+        QTest::addColumn<QByteArray>("error");
+        QTest::newRow("fragment and failure")
+            << QJsonObject{{"saveFragmentBytes", 3000}} << 1 << QStringList{"app_diary.cod 3000"}
+            << QByteArray("Error: cannot write app_diary.cod: no space left on device\n");
+        QTest::newRow("parts") << QJsonObject{{"savePartBytes", 3000}} << 0
+                               << QStringList{"app_diary-1.cod 3000", "app_diary-2.cod 2192",
+                                              "app_diary.cod 3000"}
+                               << QByteArray();
+        QTest::newRow("one part when it fits") << QJsonObject{{"savePartBytes", 8192}} << 0
+                                               << QStringList{"app_diary.cod 8192"} << QByteArray();
+        QTest::newRow("standardError before the command's own")
+            << QJsonObject{{"standardError", "Warning: slow link\r\n"}} << 0
+            << QStringList{"app_diary.cod 8192"} << QByteArray("Warning: slow link\r\n");
+    }
+
+    void saveFaults() {
+        QFETCH(QJsonObject, faults);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, copies);
+        QFETCH(QByteArray, error);
+        m_folder->writeState(SmallDevice());
+        m_folder->writeState({{"faults", faults}});
+
+        const Finished run = runTool(Command("save app_diary"));
+
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.err, error);
+        QStringList written;
+        for (const QFileInfo& file :
+             QDir(m_folder->path()).entryInfoList({"app_diary*"}, QDir::Files, QDir::Name))
+            written << file.fileName() + ' ' + QString::number(file.size());
+        QCOMPARE(written, copies);
+    }
+
     void malformedModuleLineAddsOneBadLine() {
         const QList<QByteArray> normal = Lines(runTool(Command("dir")).out);
         m_folder->writeState({{"faults", QJsonObject{{"malformedModuleLine", true}}}});

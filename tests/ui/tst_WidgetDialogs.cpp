@@ -2,11 +2,14 @@
 #include "ui/WidgetDialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -31,6 +34,10 @@ private Q_SLOTS:
     void passwordEntryIsMaskedAndLimited();
     void cancelGivesNoText();
     void convertsTheOpenDialogsFilter();
+    void showsTextsAsWritten_data();
+    void showsTextsAsWritten();
+    void centresTheScreenBoxOnTheScreen();
+    void openDialogShowsTheFilterDescriptionAsWritten();
 };
 
 void TestWidgetDialogs::errorReportIsAStopBoxUnderTheTitle() {
@@ -95,6 +102,65 @@ void TestWidgetDialogs::cancelGivesNoText() {
 void TestWidgetDialogs::convertsTheOpenDialogsFilter() {
     QCOMPARE(QtNameFilter(QStringLiteral("*.cod and *.jar files |*.cod; *.jar")),
              QStringLiteral("*.cod and *.jar files (*.cod *.jar)"));
+}
+
+void TestWidgetDialogs::showsTextsAsWritten_data() {
+    QTest::addColumn<MessageOwner>("owner");
+    QTest::newRow("active window's") << MessageOwner::ActiveWindow;
+    QTest::newRow("the screen's") << MessageOwner::Screen;
+}
+
+// A module name from the device is text, not a link.
+void TestWidgetDialogs::showsTextsAsWritten() {
+    QFETCH(MessageOwner, owner);
+    const QString text =
+        QStringLiteral("<a href=\"http://example.org\">Click here</a> was not removed");
+    WidgetDialogs dialogs;
+    bool seen = false;
+    WhenOpen<QMessageBox>([&](QMessageBox& box) {
+        QCOMPARE(box.textFormat(), Qt::PlainText);
+        QCOMPARE(box.text(), text);
+        seen = true;
+        box.accept();
+    });
+    dialogs.ShowMessage(QStringLiteral("Error"), text, MessageIcon::Error, owner);
+    QVERIFY(seen);
+}
+
+void TestWidgetDialogs::centresTheScreenBoxOnTheScreen() {
+    QWidget window;
+    window.setGeometry(10, 10, 200, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    WidgetDialogs dialogs;
+    QPoint centre;
+    WhenOpen<QMessageBox>([&](QMessageBox& box) {
+        centre = box.geometry().center();
+        box.accept();
+    });
+    dialogs.ShowMessage(QStringLiteral("Error"),
+                        QStringLiteral("Incorrect confirmation word or operation aborted"),
+                        MessageIcon::Error, MessageOwner::Screen);
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    // The box settles its size when shown, a pixel or two either way.
+    QVERIFY2(qAbs(centre.x() - screenCentre.x()) <= 3 && qAbs(centre.y() - screenCentre.y()) <= 3,
+             qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+}
+
+void TestWidgetDialogs::openDialogShowsTheFilterDescriptionAsWritten() {
+    WidgetDialogs dialogs;
+    QStringList shown;
+    WhenOpen<QFileDialog>([&](QFileDialog& dialog) {
+        QVERIFY(dialog.testOption(QFileDialog::HideNameFilterDetails));
+        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        for (int i = 0; i < types->count(); ++i)
+            shown << types->itemText(i);
+        dialog.reject();
+    });
+    QCOMPARE(dialogs.ChooseFile(QStringLiteral("*.cod and *.jar files |*.cod; *.jar")),
+             std::nullopt);
+    QCOMPARE(shown, QStringList{"*.cod and *.jar files"});
 }
 
 QTEST_MAIN(TestWidgetDialogs)

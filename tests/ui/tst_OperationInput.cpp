@@ -1,0 +1,178 @@
+// Input that reaches the main window while an operation runs: real mouse and key events, queued
+// as the window system queues them while the tool blocks the window.
+#include "support/StartedProgram.h"
+#include "ui/StringGrid.h"
+#include "ui/WidgetDialogs.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <optional>
+
+namespace {
+
+QJsonObject Modules(const QStringList& names) {
+    QJsonArray modules;
+    for (const QString& name : names)
+        modules.append(
+            QJsonObject{{"name", name}, {"version", "1.0"}, {"size", 4096}, {"system", false}});
+    return {{"modules", modules}};
+}
+
+void PostMouse(QWidget* widget, QEvent::Type type) {
+    const QPointF centre = widget->rect().center();
+    QCoreApplication::postEvent(
+        widget, new QMouseEvent(type, centre, widget->mapToGlobal(centre), Qt::LeftButton,
+                                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                                Qt::NoModifier));
+}
+
+void PostKey(QWidget* widget, QEvent::Type type) {
+    QCoreApplication::postEvent(widget, new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, " "));
+}
+
+// The main window's messages with the real boxes, the start-up's password prompt answered.
+class RealMessages : public RecordingDialogs {
+public:
+    void ShowMessage(const QString& caption, const QString& text, MessageIcon icon,
+                     MessageOwner owner) override {
+        RecordingDialogs::ShowMessage(caption, text, icon, owner);
+        m_real.ShowMessage(caption, text, icon, owner);
+    }
+
+private:
+    WidgetDialogs m_real;
+};
+
+} // namespace
+
+class TestOperationInput : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup() { m_program.reset(); }
+
+    void dropsAClickOnRemoveDuringASlowListing();
+    void removesOneModuleForARepeatedClickOrKey_data();
+    void removesOneModuleForARepeatedClickOrKey();
+    void noFileSelectedBoxLeavesTheWindowUsable();
+
+private:
+    void SelectModule(int row);
+
+    std::optional<StartedProgram> m_program;
+};
+
+void TestOperationInput::init() {
+    m_program.emplace();
+    m_program->folder.writeState(Modules({"Alpha", "Beta", "Gamma", "Delta", "Epsilon"}));
+    QTest::mouseClick(m_program->form->btRetrieveFiles, Qt::LeftButton);
+    m_program->form->PageControl->setCurrentIndex(1);
+}
+
+void TestOperationInput::SelectModule(int row) {
+    StringGrid* grid = m_program->form->strgrdFileList;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(row - 1, 0)).center());
+    QCOMPARE(grid->Row(), row);
+}
+
+// The click on Remove arrives while the listing runs; kept for later it would act on the row the
+// refill selects, not on the module the user chose.
+void TestOperationInput::dropsAClickOnRemoveDuringASlowListing() {
+    SelectModule(3);
+    m_program->folder.writeState(
+        {{"faults", QJsonObject{{"command", "dir"}, {"hangSeconds", 0.3}}}});
+    PostMouse(m_program->form->btRemoveFile, QEvent::MouseButtonPress);
+    PostMouse(m_program->form->btRemoveFile, QEvent::MouseButtonRelease);
+    QTest::mouseClick(m_program->form->btRetrieveFiles, Qt::LeftButton);
+
+    QCOMPARE(m_program->ReceivedSinceStart().mid(1), (QList<QStringList>{{"-u", "-w", "dir"}}));
+    QCOMPARE(m_program->form->strgrdFileList->RowCount(), 6);
+    QVERIFY(m_program->dialogs.shown.isEmpty());
+
+    // Once the operation has ended the window takes input again.
+    QTest::mouseClick(m_program->form->btRemoveFile, Qt::LeftButton);
+    QCOMPARE(m_program->ReceivedSinceStart().mid(2, 1),
+             (QList<QStringList>{{"-u", "-w", "save", "Alpha"}}));
+}
+
+void TestOperationInput::removesOneModuleForARepeatedClickOrKey_data() {
+    QTest::addColumn<QList<QEvent::Type>>("events");
+    QTest::addColumn<bool>("keys");
+    using Type = QEvent::Type;
+    QTest::newRow("double click") << QList<Type>{QEvent::MouseButtonPress,
+                                                 QEvent::MouseButtonRelease,
+                                                 QEvent::MouseButtonDblClick,
+                                                 QEvent::MouseButtonRelease}
+                                  << false;
+    QTest::newRow("two clicks") << QList<Type>{QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                               QEvent::MouseButtonPress, QEvent::MouseButtonRelease}
+                                << false;
+    QTest::newRow("space pressed twice")
+        << QList<Type>{QEvent::KeyPress, QEvent::KeyRelease, QEvent::KeyPress, QEvent::KeyRelease}
+        << true;
+}
+
+// The first click starts the removal; the rest arrives while its save runs and is dropped, where
+// it once removed the module after the chosen one too.
+void TestOperationInput::removesOneModuleForARepeatedClickOrKey() {
+    QFETCH(QList<QEvent::Type>, events);
+    QFETCH(bool, keys);
+    SelectModule(3);
+    QPushButton* remove = m_program->form->btRemoveFile;
+    remove->setFocus();
+    for (const QEvent::Type type : events)
+        keys ? PostKey(remove, type) : PostMouse(remove, type);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(m_program->ReceivedSinceStart().mid(1),
+             (QList<QStringList>{{"-u", "-w", "save", "Delta"},
+                                 {"-u", "-w", "erase", "-f", "Delta"},
+                                 {"-u", "-w", "dir"}}));
+    const StringGrid* grid = m_program->form->strgrdFileList;
+    QCOMPARE(grid->RowCount(), 5);
+    QCOMPARE(grid->Cells(0, 3), QStringLiteral("Epsilon"));
+    QCOMPARE(grid->Row(), 3);
+}
+
+// The box ends its operation before it shows and belongs to no window: the main window takes
+// clicks while it is open.
+void TestOperationInput::noFileSelectedBoxLeavesTheWindowUsable() {
+    SimWorkingFolder folder;
+    folder.installTool();
+    RealMessages dialogs;
+    dialogs.QueueText(QString());
+    RecordingShell shell;
+    TForm1 form(dialogs, shell);
+    form.show();
+    QCoreApplication::processEvents();
+    form.PageControl->setCurrentIndex(1);
+
+    QTest::mouseClick(form.btRemoveFile, Qt::LeftButton);
+    QMessageBox* box = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<QMessageBox*>(widget); found && found->isVisible())
+            box = found;
+    }
+    QVERIFY(box);
+    QCOMPARE(box->text(), QStringLiteral("No File Selected!"));
+    QCOMPARE(box->icon(), QMessageBox::Critical);
+    QCOMPARE(box->windowModality(), Qt::NonModal);
+    QVERIFY(!box->parentWidget());
+
+    QTest::mouseClick(form.btRetrieveFiles, Qt::LeftButton);
+    QVERIFY(box->isVisible());
+    QCOMPARE(folder.received().size(), 2);
+    QVERIFY(form.strgrdFileList->RowCount() > 1);
+    box->close();
+}
+
+QTEST_MAIN(TestOperationInput)
+#include "tst_OperationInput.moc"
