@@ -27,7 +27,7 @@ bool IsCopyName(const QString& fileName, const QString& moduleName) {
 // A name of our own that no module's copy can have, free in the working folder.
 QString SetAsideName(const QString& fileName) {
     for (int number = 1;; ++number) {
-        const QString name = QStringLiteral("Blumdrift set aside %1 %2").arg(number).arg(fileName);
+        QString name = QStringLiteral("Blumdrift set aside %1 %2").arg(number).arg(fileName);
         if (!QFileInfo::exists(name))
             return name;
     }
