@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <thread>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 namespace {
 
 constexpr quint32 GarbageSeed = 0x5eed1e55;
@@ -37,6 +41,16 @@ QByteArray Filler(qint64 count) {
     return filler;
 }
 
+// Ends the process as an unhandled fault does on its platform: by a signal, or on Windows with an
+// exception code as status (abort() there is an ordinary exit with status 3).
+[[noreturn]] void Crash() {
+#ifdef Q_OS_WIN
+    constexpr UINT AccessViolation = 0xC0000005u;
+    TerminateProcess(GetCurrentProcess(), AccessViolation);
+#endif
+    std::abort();
+}
+
 } // namespace
 
 Faults FaultsFor(const QJsonObject& knobs, const QString& commandWord) {
@@ -64,7 +78,7 @@ Faults FaultsFor(const QJsonObject& knobs, const QString& commandWord) {
 
 void ActBeforeAnswering(const Faults& faults) {
     if (faults.crash) {
-        std::abort();
+        Crash();
     }
     std::this_thread::sleep_for(std::chrono::duration<double>(faults.hangSeconds));
 }
@@ -78,7 +92,8 @@ QByteArray ShapeStdout(const QStringList& lines, const Faults& faults) {
     }
     QByteArray output;
     for (const QString& line : lines) {
-        output += line.toUtf8() + "\r\n";
+        // Text in the user's code page, as a console program writes it.
+        output += line.toLocal8Bit() + "\r\n";
     }
     if (faults.oversizedOutputBytes && *faults.oversizedOutputBytes > output.size()) {
         output += Filler(*faults.oversizedOutputBytes - output.size());

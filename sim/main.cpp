@@ -6,6 +6,13 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#include <qt_windows.h>
+#include <shellapi.h>
+#endif
+
 namespace {
 
 // Problems of the simulator's own files, as opposed to device errors (1) and usage errors (2).
@@ -23,11 +30,34 @@ int SetupError(const QString& message) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+// The arguments as the system split the command line: on Windows from the exact wide command
+// line, so that no character is lost to the code page on the way in.
+QStringList Arguments(int argc, char* argv[]) {
     QStringList arguments;
+#ifdef Q_OS_WIN
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    int count = 0;
+    wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 1; i < count; ++i) {
+        arguments.append(QString::fromWCharArray(words[i]));
+    }
+    LocalFree(words);
+#else
     for (int i = 1; i < argc; ++i) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
     }
+#endif
+    return arguments;
+}
+
+int main(int argc, char* argv[]) {
+#ifdef Q_OS_WIN
+    // A console program's output is bytes: no CR is put before each LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
+    const QStringList arguments = Arguments(argc, argv);
     if (!WorkingFolder::AppendReceived(arguments)) {
         return SetupError(QStringLiteral("cannot append to ") + WorkingFolder::ReceivedLogName);
     }
@@ -55,7 +85,7 @@ int main(int argc, char* argv[]) {
         Write(stderr, *faults.standardError);
     }
     if (!outcome.error.isEmpty()) {
-        Write(stderr, outcome.error.toUtf8() + '\n');
+        Write(stderr, outcome.error.toLocal8Bit() + '\n');
     }
     return faults.exitStatus.value_or(outcome.status);
 }

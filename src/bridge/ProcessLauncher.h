@@ -34,7 +34,7 @@ struct ProcessRequest {
     std::function<bool()> stopAtMark;
 };
 
-inline constexpr qsizetype StandardErrorKept = 64 * 1024;
+inline constexpr qsizetype StandardErrorKept = qsizetype{64} * 1024;
 
 // Starts the command line as a child process, its standard input the null device, and blocks
 // until it ends, or until the question at a wait mark answers that it is to be stopped, in which

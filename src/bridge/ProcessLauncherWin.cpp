@@ -1,11 +1,11 @@
 #include "bridge/ProcessLauncher.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QDir>
+#include <QFile>
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include <qt_windows.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 // CreateProcessW may write into its command line, so it gets a writable buffer of its own.
 constexpr size_t CommandLineCapacity = 512;
-constexpr DWORD ErrorPipeSize = 64 * 1024;
+constexpr DWORD PipeSize = 64 * 1024;
 // How often standard error is emptied while the tool runs.
 constexpr DWORD DrainInterval = 20;
 
@@ -59,19 +59,6 @@ HANDLE OpenNullDevice(DWORD access) {
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// The capture file, opened for appending so that the child's writes land after what is there
-// (the runner empties it first).
-HANDLE OpenOutput(const QString& file) {
-    if (file.isEmpty())
-        return OpenNullDevice(GENERIC_WRITE);
-    SECURITY_ATTRIBUTES inheritable = Inheritable();
-    const std::wstring path =
-        QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()).toStdWString();
-    return CreateFileW(path.c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inheritable,
-                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
 ProcessRun NotStarted(DWORD code) {
     ProcessRun run;
     run.systemErrorCode = int(code);
@@ -79,11 +66,12 @@ ProcessRun NotStarted(DWORD code) {
     return run;
 }
 
-// Keeps the first StandardErrorKept bytes the child writes to standard error and drops the
-// rest, never blocking: only what the pipe already holds is read.
-class ErrorDrain {
+// Empties a pipe from the child without ever blocking: only what the pipe already holds is read,
+// and each chunk goes to the sink.
+class PipeDrain {
 public:
-    explicit ErrorDrain(HANDLE pipe) : m_pipe(pipe) {}
+    PipeDrain(HANDLE pipe, std::function<void(const char*, qsizetype)> sink)
+        : m_pipe(pipe), m_sink(std::move(sink)) {}
 
     void Take() {
         std::array<char, 16 * 1024> chunk{};
@@ -93,20 +81,28 @@ public:
             const DWORD wanted = std::min<DWORD>(available, DWORD(chunk.size()));
             if (!ReadFile(m_pipe, chunk.data(), wanted, &read, nullptr) || read == 0)
                 return;
-            const qsizetype room = StandardErrorKept - m_kept.size();
-            if (room > 0)
-                m_kept.append(chunk.data(), std::min<qsizetype>(room, read));
+            m_sink(chunk.data(), qsizetype(read));
         }
     }
-    QByteArray Kept() const { return m_kept; }
 
 private:
     HANDLE m_pipe;
-    QByteArray m_kept;
+    std::function<void(const char*, qsizetype)> m_sink;
+};
+
+// The child's standard output and standard error, emptied together.
+struct Drains {
+    PipeDrain output;
+    PipeDrain error;
+
+    void Take() {
+        output.Take();
+        error.Take();
+    }
 };
 
 // Waits for the child until the deadline, emptying its standard error; true when it ended.
-bool WaitUntil(HANDLE process, ErrorDrain& drain, const QElapsedTimer& clock,
+bool WaitUntil(HANDLE process, Drains& drain, const QElapsedTimer& clock,
                std::chrono::milliseconds deadline) {
     for (;;) {
         const qint64 left = deadline.count() - clock.elapsed();
@@ -120,10 +116,10 @@ bool WaitUntil(HANDLE process, ErrorDrain& drain, const QElapsedTimer& clock,
     }
 }
 
-bool AskWhileRunning(ErrorDrain& drain, const ProcessRequest& request) {
+bool AskWhileRunning(Drains& drain, const ProcessRequest& request) {
     if (!request.stopAtMark)
         return true;
-    // The tool keeps running while the question is open, so its pipe is emptied meanwhile.
+    // The tool keeps running while the question is open, so its pipes are emptied meanwhile.
     QTimer timer;
     timer.setInterval(int(DrainInterval));
     QObject::connect(&timer, &QTimer::timeout, [&drain] { drain.Take(); });
@@ -136,6 +132,14 @@ bool EndedByException(DWORD status) {
     return (status & 0xF0000000u) == 0xC0000000u;
 }
 
+bool CreateChildPipe(Handle& ours, Handle& childs) {
+    SECURITY_ATTRIBUTES inheritable = Inheritable();
+    if (!CreatePipe(ours.receive(), childs.receive(), &inheritable, PipeSize))
+        return false;
+    SetHandleInformation(ours.get(), HANDLE_FLAG_INHERIT, 0);
+    return true;
+}
+
 } // namespace
 
 ProcessRun RunProcess(const ProcessRequest& request) {
@@ -143,23 +147,26 @@ ProcessRun RunProcess(const ProcessRequest& request) {
     const std::wstring line = request.commandLine.toStdWString();
     std::copy_n(line.begin(), std::min(line.size(), CommandLineCapacity), commandLine.begin());
 
+    // The child writes into pipes that only this process reads: no handle of the capture file
+    // outlives the run in a console host or elsewhere, so it can be read and deleted at once.
+    QFile capture(request.standardOutputFile);
+    if (!request.standardOutputFile.isEmpty() && !capture.open(QIODevice::Append))
+        return NotStarted(ERROR_ACCESS_DENIED);
     const Handle input(OpenNullDevice(GENERIC_READ));
-    Handle output(OpenOutput(request.standardOutputFile));
-    if (!input || !output)
-        return NotStarted(GetLastError());
+    Handle outputRead;
+    Handle outputWrite;
     Handle errorRead;
     Handle errorWrite;
-    SECURITY_ATTRIBUTES inheritable = Inheritable();
-    if (!CreatePipe(errorRead.receive(), errorWrite.receive(), &inheritable, ErrorPipeSize))
+    if (!input || !CreateChildPipe(outputRead, outputWrite) ||
+        !CreateChildPipe(errorRead, errorWrite))
         return NotStarted(GetLastError());
-    SetHandleInformation(errorRead.get(), HANDLE_FLAG_INHERIT, 0);
 
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
     startup.wShowWindow = request.showMode;
     startup.hStdInput = input.get();
-    startup.hStdOutput = output.get();
+    startup.hStdOutput = outputWrite.get();
     startup.hStdError = errorWrite.get();
     PROCESS_INFORMATION started{};
     QElapsedTimer clock;
@@ -169,16 +176,25 @@ ProcessRun RunProcess(const ProcessRequest& request) {
                                         nullptr, &startup, &started);
     // Taken at once, before any other call can overwrite it.
     const DWORD createError = created ? 0 : GetLastError();
-    // The child holds its own copies; ours must go so the capture is closed when it ends.
-    output.Close();
+    // The child holds its own copies of the write ends.
+    outputWrite.Close();
     errorWrite.Close();
     if (!created)
         return NotStarted(createError);
     const Handle process(started.hProcess);
     const Handle thread(started.hThread);
 
-    ProcessRun run;
-    ErrorDrain drain(errorRead.get());
+    QByteArray kept;
+    Drains drain{PipeDrain(outputRead.get(),
+                           [&capture](const char* data, qsizetype size) {
+                               if (capture.isOpen())
+                                   capture.write(data, size);
+                           }),
+                 PipeDrain(errorRead.get(), [&kept](const char* data, qsizetype size) {
+                     const qsizetype room = StandardErrorKept - kept.size();
+                     if (room > 0)
+                         kept.append(data, std::min(room, size));
+                 })};
     std::chrono::milliseconds deadline = request.waitLimit;
     bool stopped = false;
     while (!WaitUntil(process.get(), drain, clock, deadline)) {
@@ -194,13 +210,15 @@ ProcessRun RunProcess(const ProcessRequest& request) {
         deadline += request.waitLimit;
     }
     drain.Take();
+    capture.close();
     DWORD status = 0;
     GetExitCodeProcess(process.get(), &status);
-    run.ending = stopped                   ? ProcessRun::Ending::TimedOut
+    ProcessRun run;
+    run.ending = stopped                    ? ProcessRun::Ending::TimedOut
                  : EndedByException(status) ? ProcessRun::Ending::Crashed
                                             : ProcessRun::Ending::Exited;
     run.exitCode = stopped ? 0 : int(status);
     run.duration = std::chrono::milliseconds(clock.elapsed());
-    run.standardError = drain.Kept();
+    run.standardError = kept;
     return run;
 }

@@ -179,10 +179,17 @@ QList<ModuleRecord> ParseModuleListing(QIODevice& listing, const QLocale& locale
 
 QList<ModuleRecord> SortRecords(const QList<ModuleRecord>& records, const QLocale& locale) {
     // The C locale's collator compares code points and ignores the case setting.
-    const bool foldCase = locale.language() == QLocale::C;
+    const bool cLocale = locale.language() == QLocale::C;
+    // So do the sort keys of Windows without ICU on some systems: folding first gives the same
+    // order everywhere.
+#ifdef Q_OS_WIN
+    const bool foldCase = true;
+#else
+    const bool foldCase = cLocale;
+#endif
     // Lower-case ASCII bytes order as the folded text's code points do, without a collator.
-    if (foldCase && std::all_of(records.begin(), records.end(),
-                                [](const ModuleRecord& record) { return IsAscii(record.line); })) {
+    if (cLocale && std::all_of(records.begin(), records.end(),
+                               [](const ModuleRecord& record) { return IsAscii(record.line); })) {
         QList<QByteArray> keys;
         keys.reserve(records.size());
         for (const ModuleRecord& record : records) {

@@ -3,6 +3,7 @@
 #include "bridge/ToolRunner.h"
 #include "support/RecordingDialogs.h"
 #include "support/SimWorkingFolder.h"
+#include "support/SystemErrorText.h"
 
 #include <QDir>
 #include <QJsonObject>
@@ -24,20 +25,6 @@ QString RaisedMessage(const std::function<void()>& action) {
         return error.message();
     }
     return {};
-}
-
-// The report of a process that cannot be created: the system's own text where it has one (trailing
-// full stop, blanks and line breaks removed), otherwise the text the runner gives in its place.
-QString SystemErrorMessage(int code, const QString& textOffWindows) {
-#ifdef Q_OS_WIN
-    Q_UNUSED(textOffWindows);
-    QString text = qt_error_string(code);
-    while (!text.isEmpty() && (text.back().isSpace() || text.back() == u'.'))
-        text.chop(1);
-#else
-    const QString text = textOffWindows;
-#endif
-    return QStringLiteral("System Error.  Code: %1.\r\n%2").arg(code).arg(text);
 }
 
 QJsonObject Faults(const QJsonObject& knobs) {
@@ -191,11 +178,11 @@ void TestToolRunner::raisesTheSystemErrorWhenTheToolCannotStart_data() {
     const QFile::Permissions readWrite = QFile::ReadOwner | QFile::WriteOwner;
 #ifndef Q_OS_WIN
     // Windows has no permission to execute a file.
-    QTest::newRow("not executable") << readWrite << SystemErrorMessage(5, "Access is denied");
+    QTest::newRow("not executable") << readWrite << ExpectedSystemError(5, "Access is denied");
 #endif
     QTest::newRow("not a program")
         << (readWrite | QFile::ExeOwner)
-        << SystemErrorMessage(193, "The file is not a program that can be run");
+        << ExpectedSystemError(193, "The file is not a program that can be run");
 }
 
 void TestToolRunner::raisesTheSystemErrorWhenTheToolCannotStart() {
@@ -217,7 +204,7 @@ void TestToolRunner::raisesFileNotFoundForAProgramThatIsNowhere() {
                  m_runner->RunAndWait(QStringLiteral("NoSuchProgramAnywhere -u settime"),
                                       HiddenConsole);
              }),
-             SystemErrorMessage(2, "The system cannot find the file specified"));
+             ExpectedSystemError(2, "The system cannot find the file specified"));
 }
 
 void TestToolRunner::failureStatusReturnsLikeSuccess() {

@@ -1,6 +1,7 @@
 #include "bridge/ProgramVariables.h"
 #include "operations/EverydayOperations.h"
 #include "support/StartedProgram.h"
+#include "support/SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -208,11 +209,13 @@ void TestEverydayOperations::choosesThePaintProgram() {
 }
 
 void TestEverydayOperations::clearsTheStatusAfterAnAbandonedOperation() {
-    QVERIFY(QFile::setPermissions("JavaLoader.exe", QFile::ReadOwner | QFile::WriteOwner));
+    // A file in the tool's place that is no program cannot be started.
+    m_program->folder.writeFile("JavaLoader.exe", QByteArray(64, '\x01'));
     m_program->form->btSetTime->click();
+    const QString report =
+        ExpectedSystemError(193, "The file is not a program that can be run") + u'.';
     QCOMPARE(m_program->dialogs.shown,
-             (QList<Shown>{{"message", "Blumdrift", "System Error.  Code: 5.\r\nAccess is denied.",
-                            MessageIcon::Error}}));
+             (QList<Shown>{{"message", "Blumdrift", report, MessageIcon::Error}}));
     QCOMPARE(m_program->form->statusTexts, QStringList{"Setting BlackBerry Time..."});
     QCOMPARE(m_program->form->PanelText(1), QString());
 }

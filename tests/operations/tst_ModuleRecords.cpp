@@ -129,8 +129,8 @@ void TestModuleRecords::parsesTheListing_data() {
     QTest::newRow("a tab is no blank")
         << QByteArray("abc\t1.0 2048 5 \r\n") << "abc\t1.0;2048;0  KB;";
     QTest::newRow("leading blank") << QByteArray(" abc 1.0 2048 \r\n") << ";abc;0  KB;";
-    QTest::newRow("bytes kept") << QByteArray("caf\xc3\xa9;x 1 2048 \r\n")
-                                << "caf\xc3\xa9;x;1;2  KB;";
+    QTest::newRow("bytes kept") << QString("caf\u00e9;x 1 2048 \r\n").toLocal8Bit()
+                                << "caf\u00e9;x;1;2  KB;";
     QTest::newRow("empty") << QByteArray() << "";
     QTest::newRow("size ends the line")
         << QByteArray("a 1 2048 \r\nb 1 2048\r\n") << "'' is not a valid floating point value";
