@@ -4,10 +4,8 @@
 #include "AnsweringDialogs.h"
 #include "RunUntil.h"
 #include "WindowActions.h"
-#include "startup/ExceptionReport.h"
-#include "ui/DesktopShell.h"
-#include "ui/Unit1.h"
-#include "ui/UnitAbout.h"
+#include "bridge/ProgramVariables.h"
+#include "ui/ProgramWindows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -38,11 +36,8 @@ int main(int argc, char* argv[]) {
     const int modules = arguments.value(2).toInt();
 
     AnsweringDialogs dialogs;
-    DesktopShell shell(dialogs);
-    TForm1 form1(dialogs, shell);
-    shell.SetOwner(&form1);
-    TFormAbout formAbout;
-    form1.FormAbout = &formAbout;
+    ProgramWindows windows(dialogs);
+    TForm1& form1 = windows.form1;
     form1.show();
     RunUntil([&] { return ShowsOsVersion(form1) || form1.EndRequested(); });
     if (!ShowsOsVersion(form1))

@@ -1,7 +1,6 @@
 #include "bridge/JavaLoaderCommands.h"
 
 #include "bridge/CommandLine.h"
-#include "bridge/ProgramVariables.h"
 
 namespace JavaLoader {
 
@@ -17,8 +16,8 @@ QString LoadCommand(const QString& path) {
     return QStringLiteral("load ") + QuoteArgumentAlways(path);
 }
 
-QString FullCommandLine(const QString& prefix, const QString& command) {
-    return prefix + QuoteArgument(DevicePassword) + u' ' + command;
+QString FullCommandLine(const QString& prefix, const QString& password, const QString& command) {
+    return prefix + QuoteArgument(password) + u' ' + command;
 }
 
 } // namespace JavaLoader

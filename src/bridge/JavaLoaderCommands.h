@@ -30,7 +30,7 @@ QString SaveCommand(const QString& moduleName);
 QString EraseCommand(const QString& moduleName);
 QString LoadCommand(const QString& path);
 
-// A complete command line: prefix, the device password right after "-w", one blank, the command.
-QString FullCommandLine(const QString& prefix, const QString& command);
+// A complete command line: prefix, the password right after "-w", one blank, the command.
+QString FullCommandLine(const QString& prefix, const QString& password, const QString& command);
 
 } // namespace JavaLoader

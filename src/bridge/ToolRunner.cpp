@@ -56,6 +56,12 @@ bool ToolIsPresent() {
     return !FindFileIgnoringCase(QDir::currentPath(), JavaLoader::ToolFileName).isEmpty();
 }
 
+void ReportMissingTool(UserDialogs& dialogs) {
+    dialogs.ShowMessage(QStringLiteral("Error"),
+                        QStringLiteral("Could not run JavaLoader.exe - File does not exist."),
+                        MessageIcon::None);
+}
+
 ToolRunner::ToolRunner(UserDialogs& dialogs, std::chrono::milliseconds waitLimit)
     : m_dialogs(dialogs), m_waitLimit(waitLimit) {}
 
@@ -69,16 +75,22 @@ void ToolRunner::RunAndWait(const QString& commandLine, quint16 showMode) {
 std::optional<ProcessRun>
 ToolRunner::RunJavaLoader(QString command) { // NOLINT(performance-unnecessary-value-param)
     if (!ToolIsPresent()) {
-        m_dialogs.ShowMessage(QStringLiteral("Error"),
-                              QStringLiteral("Could not run JavaLoader.exe - File does not exist."),
-                              MessageIcon::None);
+        ReportMissingTool(m_dialogs);
         return std::nullopt;
     }
-    ToolCommandLine = JavaLoader::FullCommandLine(JavaLoader::RunPrefix, command);
+    ToolCommandLine = JavaLoader::FullCommandLine(JavaLoader::RunPrefix, DevicePassword, command);
     const ProcessRun run = Run(ToolCommandLine, ToolShowMode, QString());
     if (run.ending == ProcessRun::Ending::NotStarted)
         throw SystemError(run);
     return run;
+}
+
+// The command goes through ToolCommandLine, the program-wide record of what was last asked of the
+// tool: the command text while the tool is looked for (and kept when it is missing), the full
+// command line from the moment it is run.
+std::optional<ProcessRun> ToolRunner::RunCommand(const QString& command) {
+    ToolCommandLine = command;
+    return RunJavaLoader(ToolCommandLine);
 }
 
 ProcessRun ToolRunner::RunJavaLoaderCaptured(const QString& commandLine,

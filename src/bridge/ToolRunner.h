@@ -11,6 +11,9 @@ class UserDialogs;
 // Whether the device tool lies in the working folder (a folder of its name does not count).
 bool ToolIsPresent();
 
+// Says in a box that the device tool is missing.
+void ReportMissingTool(UserDialogs& dialogs);
+
 // Empty when the run ended with status 0; otherwise one sentence saying how the tool failed,
 // with the first line of its standard error (or its status when it wrote none).
 QString ToolFailureText(const ProcessRun& run);
@@ -33,6 +36,10 @@ public:
     // says so and returns no run. Takes the command by value so that a caller may pass
     // ToolCommandLine, which this call overwrites with the full command line.
     std::optional<ProcessRun> RunJavaLoader(QString command);
+
+    // What every operation does with its command: puts it into ToolCommandLine and hands that
+    // to RunJavaLoader.
+    std::optional<ProcessRun> RunCommand(const QString& command);
 
     // Runs a complete command line with the tool's standard output in the capture file, which
     // is emptied first and closed on return. A tool that cannot be started leaves it empty and

@@ -30,8 +30,7 @@ bool SystemFileExists(const QString& path) {
 // The picture is shown only when the tool says it succeeded. A missing tool has said so already
 // and leaves no picture, so the missing-file box follows its box.
 void TakeAndShowScreenshot(const OperationContext& context) {
-    ToolCommandLine = JavaLoader::ScreenShot;
-    const std::optional<ProcessRun> run = context.runner.RunJavaLoader(ToolCommandLine);
+    const std::optional<ProcessRun> run = context.runner.RunCommand(JavaLoader::ScreenShot);
     if (run && !ReportedSuccess(context, *run))
         return;
     if (!FileIsPresent(JavaLoader::ScreenShotFile)) {
@@ -68,7 +67,8 @@ void TakeScreenshot(const OperationContext& context) {
 // A failed run's capture, empty or cut short, is not the device's log: no editor opens on it.
 void RetrieveEventLog(const OperationContext& context) {
     context.window.UpdatePanel(skGetEventLog, true);
-    ToolCommandLine = JavaLoader::FullCommandLine(JavaLoader::RunPrefix, JavaLoader::EventLog);
+    ToolCommandLine =
+        JavaLoader::FullCommandLine(JavaLoader::RunPrefix, DevicePassword, JavaLoader::EventLog);
     if (ReportedSuccess(context,
                         context.runner.RunJavaLoaderCaptured(ToolCommandLine, EventLogFile)))
         context.shell.Launch(QStringLiteral("notepad.exe"), EventLogFile);

@@ -9,7 +9,7 @@
 struct GuardedOperation {
     QString confirmationWord;
     QString promptTail;
-    quint8 statusKind;
+    TStatusKind statusKind;
     QString command;
 };
 

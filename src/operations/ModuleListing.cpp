@@ -48,12 +48,10 @@ void SaveRecordFile(const QList<ModuleRecord>& records) {
 void RetrieveFileListing(const OperationContext& context) {
     context.window.UpdatePanel(skRetrieveFiles, true);
     if (!ToolIsPresent()) {
-        context.dialogs.ShowMessage(
-            QStringLiteral("Error"),
-            QStringLiteral("Could not run JavaLoader.exe - File does not exist."),
-            MessageIcon::None);
+        ReportMissingTool(context.dialogs);
     } else {
-        ToolCommandLine = JavaLoader::FullCommandLine(JavaLoader::QueryPrefix, JavaLoader::Dir);
+        ToolCommandLine =
+            JavaLoader::FullCommandLine(JavaLoader::QueryPrefix, DevicePassword, JavaLoader::Dir);
         // A failed run's capture is no listing of the device: the grid and the record file keep
         // the last good one.
         if (ReportedSuccess(context, context.runner.RunJavaLoaderCaptured(ToolCommandLine,

@@ -1,7 +1,6 @@
 #include "operations/ModuleTransfer.h"
 
 #include "bridge/JavaLoaderCommands.h"
-#include "bridge/ProgramVariables.h"
 #include "bridge/ToolRunner.h"
 #include "bridge/UserDialogs.h"
 #include "operations/ModuleCopies.h"
@@ -35,8 +34,8 @@ void ReportRefusal(const QString& moduleName, UserDialogs& dialogs) {
 // Only a save that ended with status 0 and wrote a copy vouches for a whole copy on the PC.
 bool SaveCopy(const OperationContext& context, const QString& moduleName) {
     ModuleCopies copies(moduleName);
-    ToolCommandLine = JavaLoader::SaveCommand(moduleName);
-    const std::optional<ProcessRun> run = context.runner.RunJavaLoader(ToolCommandLine);
+    const std::optional<ProcessRun> run =
+        context.runner.RunCommand(JavaLoader::SaveCommand(moduleName));
     if (!run || !run->Succeeded() || !copies.NewCopyWritten())
         return false;
     copies.KeepNewCopies();
@@ -68,8 +67,7 @@ void RemoveSelectedModule(const OperationContext& context) {
     window.UpdatePanel(skRemoveFile, true);
     window.SetProgressPosition(66);
     if (saved) {
-        ToolCommandLine = JavaLoader::EraseCommand(moduleName);
-        context.runner.RunJavaLoader(ToolCommandLine);
+        context.runner.RunCommand(JavaLoader::EraseCommand(moduleName));
     } else {
         context.dialogs.ShowMessage(
             QStringLiteral("Error"),
@@ -90,8 +88,7 @@ void RemoveSelectedModule(const OperationContext& context) {
 void LoadModuleToDevice(const OperationContext& context) {
     context.window.UpdatePanel(skLoadToDevice, true);
     if (const std::optional<QString> path = context.dialogs.ChooseFile(ModuleFileFilter)) {
-        ToolCommandLine = JavaLoader::LoadCommand(*path);
-        context.runner.RunJavaLoader(ToolCommandLine);
+        context.runner.RunCommand(JavaLoader::LoadCommand(*path));
         context.window.ClickRetrieveFiles();
     }
     context.window.UpdatePanel(skLoadToDevice, false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "operations/ModuleRecords.h"
+#include "operations/StatusKind.h"
 
 #include <QList>
 #include <QStringList>
@@ -17,7 +18,7 @@ public:
     virtual ~OperationWindow() = default;
 
     // Shows (flag set) or clears the status text of a kind, then lets the window paint.
-    virtual void UpdatePanel(quint8 kind, bool flag) = 0;
+    virtual void UpdatePanel(TStatusKind kind, bool flag) = 0;
 
     virtual int GridRowCount() const = 0;
     virtual QString GridCell(int column, int row) const = 0;

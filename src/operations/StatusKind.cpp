@@ -2,7 +2,7 @@
 
 #include <array>
 
-std::optional<QString> StatusText(quint8 kind) {
+std::optional<QString> StatusText(TStatusKind kind) {
     static const std::array<const char*, 12> Texts = {
         "Setting BlackBerry Time...",
         "Taking a Screenshot...",

@@ -21,4 +21,4 @@ enum TStatusKind : quint8 {
 };
 
 // The text of a kind; none for a value that is no member.
-std::optional<QString> StatusText(quint8 kind);
+std::optional<QString> StatusText(TStatusKind kind);

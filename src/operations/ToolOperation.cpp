@@ -1,13 +1,11 @@
 #include "operations/ToolOperation.h"
 
-#include "bridge/ProgramVariables.h"
 #include "bridge/ToolRunner.h"
 #include "bridge/UserDialogs.h"
 
-void RunUnderStatus(const OperationContext& context, quint8 kind, const QString& command) {
+void RunUnderStatus(const OperationContext& context, TStatusKind kind, const QString& command) {
     context.window.UpdatePanel(kind, true);
-    ToolCommandLine = command;
-    context.runner.RunJavaLoader(ToolCommandLine);
+    context.runner.RunCommand(command);
     context.window.UpdatePanel(kind, false);
 }
 

@@ -6,9 +6,8 @@
 
 struct ProcessRun;
 
-// One tool run under its status text: the command is put into ToolCommandLine and handed to
-// RunJavaLoader between showing and clearing the kind's text.
-void RunUnderStatus(const OperationContext& context, quint8 kind, const QString& command);
+// One tool run of the command between showing and clearing the kind's status text.
+void RunUnderStatus(const OperationContext& context, TStatusKind kind, const QString& command);
 
 // True when the run ended with status 0; otherwise says in an error box how the tool failed.
 bool ReportedSuccess(const OperationContext& context, const ProcessRun& run);

@@ -16,9 +16,10 @@ quint8 FirstActivation = 0;
 namespace {
 
 QByteArray CaptureFourthLine(ToolRunner& runner) {
-    runner.RunJavaLoaderCaptured(
-        JavaLoader::FullCommandLine(JavaLoader::QueryPrefix, JavaLoader::DeviceInfo),
-        DeviceInfoCaptureFile);
+    runner.RunJavaLoaderCaptured(JavaLoader::FullCommandLine(JavaLoader::QueryPrefix,
+                                                             DevicePassword,
+                                                             JavaLoader::DeviceInfo),
+                                 DeviceInfoCaptureFile);
     QFile capture(DeviceInfoCaptureFile);
     if (!capture.open(QIODevice::ReadOnly))
         throw FileOpenError(DeviceInfoCaptureFile, false);

@@ -58,7 +58,7 @@ void TForm1::btResetITPolicyClick(QObject*) {
 }
 
 // The only writer of the middle status panel.
-void TForm1::UpdatePanel(quint8 kind, bool flag) {
+void TForm1::UpdatePanel(TStatusKind kind, bool flag) {
     if (const std::optional<QString> text = StatusText(kind))
         StatusBar1->Panel(1)->setText(flag ? *text : QString());
     QCoreApplication::processEvents();

@@ -1,6 +1,5 @@
 #include "bridge/CommandLine.h"
 #include "bridge/JavaLoaderCommands.h"
-#include "bridge/ProgramVariables.h"
 
 #include <QTest>
 
@@ -89,18 +88,15 @@ void TestCommandLine::splitterGivesBackWhatTheQuoterBuilt() {
 }
 
 void TestCommandLine::commandTextsKeepTheirExactForm() {
-    DevicePassword = QStringLiteral("pw");
-    QCOMPARE(JavaLoader::FullCommandLine(JavaLoader::QueryPrefix, JavaLoader::DeviceInfo),
+    QCOMPARE(JavaLoader::FullCommandLine(JavaLoader::QueryPrefix, "pw", JavaLoader::DeviceInfo),
              QStringLiteral("javaloader.exe -u -wpw deviceinfo"));
     QCOMPARE(JavaLoader::SaveCommand("App"), QStringLiteral(" save App"));
     QCOMPARE(JavaLoader::EraseCommand("App"), QStringLiteral("erase -f App"));
     QCOMPARE(JavaLoader::LoadCommand("C:\\My Files\\a.cod"),
              QStringLiteral("load \"C:\\My Files\\a.cod\""));
     QCOMPARE(JavaLoader::ScreenShot, QStringLiteral("screenshot BBScreenShot.bmp"));
-    DevicePassword = QStringLiteral("my \"pass\"");
-    QCOMPARE(JavaLoader::FullCommandLine(JavaLoader::RunPrefix, JavaLoader::SetTime),
+    QCOMPARE(JavaLoader::FullCommandLine(JavaLoader::RunPrefix, "my \"pass\"", JavaLoader::SetTime),
              QStringLiteral("JavaLoader -u -w\"my \\\"pass\\\"\" settime"));
-    DevicePassword.clear();
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
-void RecordingForm::UpdatePanel(quint8 kind, bool flag) {
+void RecordingForm::UpdatePanel(TStatusKind kind, bool flag) {
     TForm1::UpdatePanel(kind, flag);
     statusTexts << PanelText(1);
 }

@@ -14,7 +14,7 @@ class RecordingForm : public TForm1 {
 public:
     using TForm1::TForm1;
 
-    void UpdatePanel(quint8 kind, bool flag) override;
+    void UpdatePanel(TStatusKind kind, bool flag) override;
     void SetProgressPosition(int position) override;
 
     QStringList statusTexts;

@@ -1,0 +1,6 @@
+#include "ui/ProgramWindows.h"
+
+ProgramWindows::ProgramWindows(UserDialogs& dialogs) : shell(dialogs), form1(dialogs, shell) {
+    shell.SetOwner(&form1);
+    form1.FormAbout = &formAbout;
+}
