@@ -43,17 +43,6 @@ QByteArrayView TakeWord(QByteArrayView& rest) {
     return word;
 }
 
-template <typename Visit> void ForEachTextLine(QByteArrayView text, Visit visit) {
-    while (!text.isEmpty()) {
-        const qsizetype end = text.indexOf('\n');
-        QByteArrayView line = end < 0 ? text : text.first(end);
-        text = end < 0 ? QByteArrayView() : text.sliced(end + 1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        visit(line);
-    }
-}
-
 bool IsPlainCount(QByteArrayView text) {
     return !text.isEmpty() && text.size() <= 15 &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -157,7 +146,7 @@ ModuleRecord ParseModuleLine(QByteArrayView moduleLine, const SizeFormatter& siz
 
 GridRow ToGridRow(const ModuleRecord& record) {
     if (IsAscii(record.line))
-        return {QString::fromLatin1(record.line), record.versionAt, record.sizeAt};
+        return {QString::fromLatin1(record.line), record.secondAt, record.thirdAt};
     return GridRow::FromFields(FromLocal8Bit(record.Field(0)), FromLocal8Bit(record.Field(1)),
                                FromLocal8Bit(record.Field(2)));
 }

@@ -1,51 +1,20 @@
 #pragma once
 
+#include "bridge/PlainText.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QLocale>
-#include <QString>
-#include <QStringView>
-#include <type_traits>
 
 class QIODevice;
 
 // The module list's record format: one line per module, "name;version;size text;", the name and
 // version exactly the bytes the tool printed.
 
-// One module's three fields in one text laid out as a record line, with where each field starts
-// kept beside it: a name or version holding ';' stays whole, and a long listing stays one text a
-// module.
-template <typename Text> struct FieldedRecord {
-    using View = std::conditional_t<std::is_same_v<Text, QString>, QStringView, QByteArrayView>;
-
-    Text line;
-    qsizetype versionAt = 0;
-    qsizetype sizeAt = 0;
-
-    static FieldedRecord FromFields(View name, View version, View size) {
-        FieldedRecord record;
-        record.line.reserve(name.size() + version.size() + size.size() + 3);
-        for (View field : {name, version, size})
-            record.line.append(field).append(typename Text::value_type(';'));
-        record.versionAt = name.size() + 1;
-        record.sizeAt = record.versionAt + version.size() + 1;
-        return record;
-    }
-
-    // Field 0 the name, 1 the version, 2 the size text; empty for any other number.
-    View Field(int field) const {
-        if (line.isEmpty() || field < 0 || field > 2)
-            return {};
-        const qsizetype starts[] = {0, versionAt, sizeAt, line.size()};
-        return View(line).sliced(starts[field], starts[field + 1] - starts[field] - 1);
-    }
-};
-
-// A record as the record file holds it, in the user's 8-bit code page.
+// A record as the record file holds it, in the user's 8-bit code page: field 0 the name, 1 the
+// version, 2 the size text.
 using ModuleRecord = FieldedRecord<QByteArray>;
-// A record as the grid shows it.
-using GridRow = FieldedRecord<QString>;
 
 GridRow ToGridRow(const ModuleRecord& record);
 

@@ -1,7 +1,7 @@
 #include "startup/DeviceInfo.h"
 
 #include "bridge/AppError.h"
-#include "bridge/TextLines.h"
+#include "bridge/PlainText.h"
 
 #include <QIODevice>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "operations/ModuleRecords.h"
+#include "bridge/PlainText.h"
 
 #include <QAbstractTableModel>
 #include <QBrush>

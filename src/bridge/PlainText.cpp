@@ -1,0 +1,7 @@
+#include "bridge/PlainText.h"
+
+#include <QIODevice>
+
+QByteArray ReadTextLine(QIODevice& file) {
+    return WithoutLineEnd(file.readLine()).toByteArray();
+}
