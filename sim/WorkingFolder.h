@@ -10,6 +10,8 @@ namespace WorkingFolder {
 
 inline const QString StateFileName = QStringLiteral("JavaLoaderSim.json");
 inline const QString ReceivedLogName = QStringLiteral("JavaLoaderSim.log");
+// On Windows, where a program receives one command line rather than arguments, that line exactly.
+inline const QString CommandLineLogName = QStringLiteral("JavaLoaderSim.commandlines.log");
 
 bool HasState();
 // An empty object when the file does not exist yet; nothing when it holds no JSON object.
@@ -21,5 +23,9 @@ inline const QString PasswordMask = QStringLiteral("********");
 
 // Logs the arguments with the password, which follows "-w" in the second one, masked.
 bool AppendReceived(QStringList arguments);
+
+// Logs the command line as received, with the word that starts with "-w" (the third word,
+// quotes included) masked after its "-w".
+bool AppendCommandLine(const QString& commandLine);
 
 } // namespace WorkingFolder

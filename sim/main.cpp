@@ -58,6 +58,11 @@ int main(int argc, char* argv[]) {
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
     const QStringList arguments = Arguments(argc, argv);
+#ifdef Q_OS_WIN
+    if (!WorkingFolder::AppendCommandLine(QString::fromWCharArray(GetCommandLineW()))) {
+        return SetupError(QStringLiteral("cannot append to ") + WorkingFolder::CommandLineLogName);
+    }
+#endif
     if (!WorkingFolder::AppendReceived(arguments)) {
         return SetupError(QStringLiteral("cannot append to ") + WorkingFolder::ReceivedLogName);
     }

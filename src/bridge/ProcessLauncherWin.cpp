@@ -22,7 +22,7 @@ QString SystemMessage(DWORD code) {
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    const QString message = length > 0 ? QString::fromWCharArray(text, int(length)) : QString();
+    QString message = length > 0 ? QString::fromWCharArray(text, int(length)) : QString();
     LocalFree(text);
     return message;
 }
@@ -74,7 +74,7 @@ public:
         : m_pipe(pipe), m_sink(std::move(sink)) {}
 
     void Take() {
-        std::array<char, 16 * 1024> chunk{};
+        std::array<char, size_t{16} * 1024> chunk{};
         DWORD available = 0;
         while (PeekNamedPipe(m_pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
             DWORD read = 0;

@@ -169,13 +169,6 @@ QList<ModuleRecord> ParseModuleListing(QIODevice& listing, const QLocale& locale
 QList<ModuleRecord> SortRecords(const QList<ModuleRecord>& records, const QLocale& locale) {
     // The C locale's collator compares code points and ignores the case setting.
     const bool cLocale = locale.language() == QLocale::C;
-    // So do the sort keys of Windows without ICU on some systems: folding first gives the same
-    // order everywhere.
-#ifdef Q_OS_WIN
-    const bool foldCase = true;
-#else
-    const bool foldCase = cLocale;
-#endif
     // Lower-case ASCII bytes order as the folded text's code points do, without a collator.
     if (cLocale && std::all_of(records.begin(), records.end(),
                                [](const ModuleRecord& record) { return IsAscii(record.line); })) {
@@ -193,13 +186,25 @@ QList<ModuleRecord> SortRecords(const QList<ModuleRecord>& records, const QLocal
     }
     QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
+#ifdef Q_OS_WIN
+    // Without ICU, Qt's sort keys on Windows hold uninitialised bytes after the system's key, so
+    // two equal texts need not compare equal: the system's comparison is used directly.
+    QList<QString> texts;
+    texts.reserve(records.size());
+    for (const ModuleRecord& record : records)
+        texts << FromLocal8Bit(record.line);
+    return OrderedByKeys(records, texts, [&collator](const QString& a, const QString& b) {
+        return collator.compare(a, b);
+    });
+#else
     QList<QCollatorSortKey> keys;
     keys.reserve(records.size());
     for (const ModuleRecord& record : records) {
         const QString text = FromLocal8Bit(record.line);
-        keys << collator.sortKey(foldCase ? text.toCaseFolded() : text);
+        keys << collator.sortKey(cLocale ? text.toCaseFolded() : text);
     }
     return OrderedByKeys(records, keys, [](const QCollatorSortKey& a, const QCollatorSortKey& b) {
         return a.compare(b);
     });
+#endif
 }

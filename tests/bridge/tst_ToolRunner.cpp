@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QTest>
+#include <QThread>
 #include <optional>
 
 using namespace std::chrono_literals;
@@ -51,6 +52,8 @@ private Q_SLOTS:
     void missingToolIsReportedAndNothingRuns();
     void findsTheToolWhateverTheCaseOfItsName();
     void refusesCommandLinesLongerThan512();
+    void passesTheExactCommandLineOnWindows_data();
+    void passesTheExactCommandLineOnWindows();
     void raisesTheSystemErrorWhenTheToolCannotStart_data();
     void raisesTheSystemErrorWhenTheToolCannotStart();
     void raisesFileNotFoundForAProgramThatIsNowhere();
@@ -172,6 +175,39 @@ void TestToolRunner::refusesCommandLinesLongerThan512() {
     QCOMPARE(m_folder->received().size(), 1);
 }
 
+void TestToolRunner::passesTheExactCommandLineOnWindows_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("received");
+    QTest::newRow("no password") << ""
+                                 << "settime"
+                                 << "JavaLoader -u -w settime";
+    QTest::newRow("save, two blanks") << "pw"
+                                      << " save alpha"
+                                      << "JavaLoader -u -w********  save alpha";
+    QTest::newRow("password with blanks and quotes") << "a \"b\""
+                                                     << "erase -f alpha"
+                                                     << "JavaLoader -u -w******** erase -f alpha";
+    QTest::newRow("load path with blanks") << ""
+                                           << "load \"C:\\My Modules\\x.cod\""
+                                           << "JavaLoader -u -w load \"C:\\My Modules\\x.cod\"";
+}
+
+// Windows hands a program one command line: the tool must get exactly the line that was built.
+void TestToolRunner::passesTheExactCommandLineOnWindows() {
+#ifndef Q_OS_WIN
+    QSKIP("Only Windows hands a program one command line; elsewhere the arguments are checked");
+#endif
+    QFETCH(QString, password);
+    QFETCH(QString, command);
+    QFETCH(QString, received);
+    m_folder->installTool();
+    m_folder->writeState({{"password", password}});
+    DevicePassword = password;
+    m_runner->RunJavaLoader(command);
+    QCOMPARE(m_folder->receivedCommandLines(), QStringList{received});
+}
+
 void TestToolRunner::raisesTheSystemErrorWhenTheToolCannotStart_data() {
     QTest::addColumn<QFile::Permissions>("permissions");
     QTest::addColumn<QString>("message");
@@ -274,6 +310,13 @@ void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
     m_folder->installTool();
     m_folder->writeState(Faults({{"hangSeconds", 30}, {"command", "settime"}}));
     ToolRunner runner(*m_dialogs, 300ms);
+    // A slow start (under Wine, for instance) must not let the stop come before the tool has
+    // recorded what it received: the question is answered only once it has.
+    qsizetype expectedRuns = 1;
+    m_dialogs->whileShown = [&] {
+        for (int tries = 0; m_folder->received().size() < expectedRuns && tries < 200; ++tries)
+            QThread::msleep(50);
+    };
     const QString stopped = QStringLiteral("JavaLoader.exe did not finish in time and was stopped");
     m_dialogs->QueueYesNo(true);
     QCOMPARE(RaisedMessage([&] { runner.RunJavaLoader(QStringLiteral("settime")); }), stopped);
@@ -285,6 +328,7 @@ void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
                                                              "device half-changed.")));
 
     m_folder->writeState(Faults({{"hangSeconds", 30}, {"command", "dir"}}));
+    expectedRuns = 2;
     m_dialogs->QueueYesNo(true);
     QCOMPARE(RaisedMessage([&] {
                  runner.RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w dir"),
@@ -293,6 +337,7 @@ void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
              stopped);
 
     m_dialogs->shown.clear();
+    m_dialogs->whileShown = nullptr;
     m_runner->RunJavaLoader(QStringLiteral("clearlog"));
     QCOMPARE(m_folder->received().size(), 3);
     QVERIFY(m_dialogs->shown.isEmpty());

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -22,10 +23,6 @@ QJsonObject DirFaults(QJsonObject knobs) {
     return {{"faults", knobs}};
 }
 
-QString Raw(const QByteArray& bytes) {
-    return QString::fromUtf8(bytes);
-}
-
 } // namespace
 
 class TestHostileTool : public QObject {
@@ -33,6 +30,7 @@ class TestHostileTool : public QObject {
 private Q_SLOTS:
     void survivesAStrangeListing_data();
     void survivesAStrangeListing();
+    void listsNamesInTheUsersCodePage();
     void survivesAHungTool();
     void keepsTheEventLogWhateverItHolds();
     void reportsAWorkingFolderThatCannotBeWritten();
@@ -57,12 +55,36 @@ void TestHostileTool::survivesAStrangeListing_data() {
     QTest::newRow("100 KB line") << QJsonObject{{"rawStdout",
                                                  QString(100 * 1024, u'm') + " 1.0 2048 \r\n"}}
                                  << QStringList{QString(100 * 1024, u'm')} << QString();
-    QTest::newRow("non-ASCII names")
-        << QJsonObject{{"rawStdout",
-                        Raw("caf\xc3\xa9 1 2048 \r\n\xe6\x97\xa5\xe6\x9c\xac 1 2048 \r\n")}}
-        << QStringList{Raw("caf\xc3\xa9"), Raw("\xe6\x97\xa5\xe6\x9c\xac")} << QString();
     QTest::newRow("50 MB") << QJsonObject{{"oversizedOutputBytes", 50 * 1000 * 1000}}
                            << QStringList{} << "?";
+}
+
+// The tool writes its names in the user's code page, as a console program does: every name that
+// code page can hold comes back whole.
+void TestHostileTool::listsNamesInTheUsersCodePage() {
+    QStringList names;
+    for (const QString& name : {QStringLiteral("caf\u00e9"), QStringLiteral("Gr\u00fc\u00dfe"),
+                                QStringLiteral("\u65e5\u672c")}) {
+        QStringEncoder encoder(QStringEncoder::System);
+        const QByteArray bytes = encoder.encode(name);
+        if (!encoder.hasError() && QString::fromLocal8Bit(bytes) == name)
+            names << name;
+    }
+    QVERIFY(names.size() >= 2);
+    QJsonArray modules;
+    for (const QString& name : std::as_const(names))
+        modules.append(QJsonObject{{"name", name}, {"version", "1"}, {"size", 2048}});
+    StartedProgram program;
+    program.folder.writeState({{"modules", modules}});
+    program.form->btRetrieveFiles->click();
+
+    QCOMPARE(program.dialogs.shown.size(), 0);
+    QStringList listed;
+    for (int row = 1; row < program.form->strgrdFileList->RowCount(); ++row)
+        listed << program.form->strgrdFileList->Cells(0, row);
+    names.sort(Qt::CaseInsensitive);
+    listed.sort(Qt::CaseInsensitive);
+    QCOMPARE(listed, names);
 }
 
 void TestHostileTool::survivesAStrangeListing() {

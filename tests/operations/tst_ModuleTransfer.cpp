@@ -187,7 +187,10 @@ void TestModuleTransfer::replacesAnEarlierCopyAfterAGoodSave() {
     List({"alpha", "alpha-lite"});
     m_program->folder.writeFile("alpha.cod", "an earlier copy");
     m_program->folder.writeFile("alpha-lite.cod", "another module's copy");
-    m_program->form->strgrdFileList->SetRow(2);
+    // Where "alpha" sorts beside "alpha-lite" is the system collation's to decide.
+    StringGrid* grid = m_program->form->strgrdFileList;
+    grid->SetRow(grid->Cells(0, 1) == "alpha" ? 1 : 2);
+    QCOMPARE(grid->Cells(0, grid->Row()), QString("alpha"));
     m_program->form->btRemoveFile->click();
 
     QCOMPARE(

@@ -24,6 +24,8 @@ std::optional<QString> RecordingDialogs::AskText(const QString& caption, const Q
 
 bool RecordingDialogs::AskYesNo(const QString& caption, const QString& text) {
     shown << Shown{QStringLiteral("yesno"), caption, text};
+    if (whileShown)
+        whileShown();
     return !m_yesNoAnswers.isEmpty() && m_yesNoAnswers.takeFirst();
 }
 

@@ -36,7 +36,8 @@ public:
     void QueueFile(std::optional<QString> path) { m_fileAnswers << path; }
 
     QList<Shown> shown;
-    // Called while each message box or file dialog is open, to look at the window behind it.
+    // Called while each message box, question or file dialog is open, to look at the window behind
+    // it or at what the tool has done meanwhile.
     std::function<void()> whileShown;
 
     QStringList MessageTexts() const;

@@ -9,6 +9,7 @@ namespace {
 
 const QString StateFileName = QStringLiteral("JavaLoaderSim.json");
 const QString ReceivedLogName = QStringLiteral("JavaLoaderSim.log");
+const QString CommandLineLogName = QStringLiteral("JavaLoaderSim.commandlines.log");
 
 } // namespace
 
@@ -65,6 +66,12 @@ QList<QStringList> SimWorkingFolder::received() const {
         invocations.append(arguments);
     }
     return invocations;
+}
+
+QStringList SimWorkingFolder::receivedCommandLines() const {
+    QStringList lines = QString::fromUtf8(readFile(CommandLineLogName)).split(u'\n');
+    lines.removeAll(QString());
+    return lines;
 }
 
 QByteArray SimWorkingFolder::readFile(const QString& name) const {

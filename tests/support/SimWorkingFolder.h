@@ -32,6 +32,9 @@ public:
 
     // The arguments of every invocation so far, oldest first.
     QList<QStringList> received() const;
+    // On Windows, the command line of every invocation exactly as the tool received it, the
+    // password masked; oldest first.
+    QStringList receivedCommandLines() const;
 
     QByteArray readFile(const QString& name) const;
     void writeFile(const QString& name, const QByteArray& bytes) const;
