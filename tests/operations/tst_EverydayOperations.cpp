@@ -18,12 +18,9 @@ const Shown MissingTool{"message", "Error", "Could not run JavaLoader.exe - File
 
 } // namespace
 
-class TestEverydayOperations : public QObject {
+class TestEverydayOperations : public StartedProgramTest {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { m_program.emplace(); }
-    void cleanup() { m_program.reset(); }
-
     void setsTheDeviceTime();
     void takesAScreenshotAndOpensIt();
     void neverShowsAnOldScreenshot_data();
@@ -38,9 +35,6 @@ private Q_SLOTS:
     void choosesThePaintProgram_data();
     void choosesThePaintProgram();
     void clearsTheStatusAfterAnAbandonedOperation();
-
-private:
-    std::optional<StartedProgram> m_program;
 };
 
 void TestEverydayOperations::setsTheDeviceTime() {

@@ -30,12 +30,9 @@ const QString Capture = "Name                Version   Size\r\n"
 
 } // namespace
 
-class TestModuleListing : public QObject {
+class TestModuleListing : public StartedProgramTest {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { m_program.emplace(); }
-    void cleanup() { m_program.reset(); }
-
     void listsTheModulesSorted();
     void listsTheWholeSimulatedDevice();
     void showsTheHeadingAloneForAnEmptyListing();
@@ -44,9 +41,6 @@ private Q_SLOTS:
     void keepsThePreviousListingWhenTheToolFails();
     void showsFieldsHoldingSemicolonsWhole();
     void saysSoWhenTheToolIsMissing();
-
-private:
-    std::optional<StartedProgram> m_program;
 };
 
 void TestModuleListing::listsTheModulesSorted() {

@@ -1,5 +1,5 @@
-#include "bridge/AppError.h"
 #include "startup/DeviceInfo.h"
+#include "support/ErrorText.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -59,11 +59,7 @@ void TestDeviceInfo::decodesTheVersionField_data() {
 void TestDeviceInfo::decodesTheVersionField() {
     QFETCH(QByteArray, line);
     QFETCH(QString, result);
-    try {
-        QCOMPARE(OsVersionText(line), result);
-    } catch (const AppError& error) {
-        QCOMPARE(error.message(), result);
-    }
+    QCOMPARE(ResultOrError([&] { return OsVersionText(line); }), result);
 }
 
 QTEST_GUILESS_MAIN(TestDeviceInfo)

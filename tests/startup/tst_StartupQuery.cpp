@@ -1,9 +1,6 @@
 #include "bridge/ProgramVariables.h"
 #include "startup/DeviceQuery.h"
-#include "support/RecordingDialogs.h"
-#include "support/RecordingShell.h"
-#include "support/SimWorkingFolder.h"
-#include "ui/Unit1.h"
+#include "support/ProgramFixture.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -44,40 +41,24 @@ private Q_SLOTS:
     void queriesOnlyOnce();
 
 private:
-    // Creates the window (answering the password prompt) and lets it be shown and activated.
-    TForm1& StartProgram(std::optional<QString> password = QString());
     void VerifyEndedWith(const QList<Shown>& shown, const QString& panelText);
 
-    std::optional<SimWorkingFolder> m_folder;
-    RecordingDialogs m_dialogs;
-    RecordingShell m_shell;
-    std::unique_ptr<TForm1> m_form;
+    std::optional<ProgramFixture<TForm1>> m_program;
 };
 
 void TestStartupQuery::init() {
-    m_folder.emplace();
-    m_folder->installTool();
-    m_dialogs = RecordingDialogs();
+    m_program.emplace();
 }
 
 void TestStartupQuery::cleanup() {
-    m_form.reset();
-    m_folder.reset();
-}
-
-TForm1& TestStartupQuery::StartProgram(std::optional<QString> password) {
-    m_dialogs.QueueText(password);
-    m_form = std::make_unique<TForm1>(m_dialogs, m_shell);
-    m_form->show();
-    QCoreApplication::processEvents();
-    return *m_form;
+    m_program.reset();
 }
 
 void TestStartupQuery::VerifyEndedWith(const QList<Shown>& shown, const QString& panelText) {
-    QCOMPARE(m_dialogs.shown.mid(1), shown);
-    QCOMPARE(m_form->PanelText(0), panelText);
-    QVERIFY(m_form->EndRequested());
-    QVERIFY(!m_form->isEnabled());
+    QCOMPARE(m_program->dialogs.shown.mid(1), shown);
+    QCOMPARE(m_program->form->PanelText(0), panelText);
+    QVERIFY(m_program->form->EndRequested());
+    QVERIFY(!m_program->form->isEnabled());
     QVERIFY(!QFile::exists(QStringLiteral("dvinfo.tmp")));
 }
 
@@ -93,15 +74,15 @@ void TestStartupQuery::asksForThePasswordOnceAtCreation_data() {
 void TestStartupQuery::asksForThePasswordOnceAtCreation() {
     QFETCH(std::optional<QString>, answer);
     QFETCH(QStringList, received);
-    m_folder->writeState({{"password", answer.value_or(QString())}});
-    StartProgram(answer);
-    QCOMPARE(m_dialogs.shown,
+    m_program->folder.writeState({{"password", answer.value_or(QString())}});
+    m_program->Start(answer);
+    QCOMPARE(m_program->dialogs.shown,
              (QList<Shown>{{"text", "Enter Password",
                             "Please enter your device password  (Leave blank if none):",
                             MessageIcon::None, TextEcho::Password}}));
     QCOMPARE(DevicePassword, answer.value_or(QString()));
-    QCOMPARE(m_folder->received(), QList<QStringList>{received});
-    QCOMPARE(m_form->PanelText(0), QStringLiteral("OS Version: 4.5.1.18"));
+    QCOMPARE(m_program->folder.received(), QList<QStringList>{received});
+    QCOMPARE(m_program->form->PanelText(0), QStringLiteral("OS Version: 4.5.1.18"));
 }
 
 void TestStartupQuery::showsTheOsVersion_data() {
@@ -120,13 +101,14 @@ void TestStartupQuery::showsTheOsVersion_data() {
 void TestStartupQuery::showsTheOsVersion() {
     QFETCH(QString, fourthLine);
     QFETCH(QString, panel);
-    m_folder->writeState(DeviceInfoLines({"Device", "PIN", "Platform", fourthLine, "later"}));
-    TForm1& form = StartProgram();
+    m_program->folder.writeState(
+        DeviceInfoLines({"Device", "PIN", "Platform", fourthLine, "later"}));
+    TForm1& form = m_program->Start();
     QCOMPARE(form.PanelText(0), panel);
     QVERIFY(form.isEnabled());
     QVERIFY(!form.EndRequested());
     QCOMPARE(FirstActivation, quint8(0));
-    QCOMPARE(m_dialogs.shown.size(), 1);
+    QCOMPARE(m_program->dialogs.shown.size(), 1);
     QVERIFY(!QFile::exists(QStringLiteral("dvinfo.tmp")));
 }
 
@@ -141,10 +123,11 @@ void TestStartupQuery::endsWhenNoDeviceAnswers_data() {
 
 void TestStartupQuery::endsWhenNoDeviceAnswers() {
     QFETCH(QJsonObject, state);
-    m_folder->writeState(state);
+    m_program->folder.writeState(state);
     // A capture left from an earlier run must not be taken for this run's answer.
-    m_folder->writeFile(QStringLiteral("dvinfo.tmp"), "a\nb\nc\nOS Version:        4050112\n");
-    StartProgram();
+    m_program->folder.writeFile(QStringLiteral("dvinfo.tmp"),
+                                "a\nb\nc\nOS Version:        4050112\n");
+    m_program->Start();
     VerifyEndedWith({{"message", "Error", NoAnswer, MessageIcon::Error, TextEcho::Normal,
                       MessageOwner::Screen}},
                     Failed);
@@ -164,14 +147,14 @@ void TestStartupQuery::endsAfterReportingAGarbledAnswer_data() {
 void TestStartupQuery::endsAfterReportingAGarbledAnswer() {
     QFETCH(QString, fourthLine);
     QFETCH(QString, report);
-    m_folder->writeState(DeviceInfoLines({"a", "b", "c", fourthLine}));
-    StartProgram();
+    m_program->folder.writeState(DeviceInfoLines({"a", "b", "c", fourthLine}));
+    m_program->Start();
     VerifyEndedWith({{"message", "Blumdrift", report, MessageIcon::Error}}, Failed);
 }
 
 void TestStartupQuery::endsWhenTheToolIsMissing() {
     QVERIFY(QFile::remove(QStringLiteral("JavaLoader.exe")));
-    StartProgram();
+    m_program->Start();
     VerifyEndedWith({{"message", "Error",
                       "Could not run JavaLoader.exe - File does not exist. Program will close",
                       MessageIcon::Error, TextEcho::Normal, MessageOwner::Screen}},
@@ -179,13 +162,13 @@ void TestStartupQuery::endsWhenTheToolIsMissing() {
 }
 
 void TestStartupQuery::queriesOnlyOnce() {
-    TForm1& form = StartProgram();
-    QCOMPARE(m_folder->received().size(), 1);
+    TForm1& form = m_program->Start();
+    QCOMPARE(m_program->folder.received().size(), 1);
     form.hide();
     form.show();
     QCoreApplication::processEvents();
     form.FormActivate(&form);
-    QCOMPARE(m_folder->received().size(), 1);
+    QCOMPARE(m_program->folder.received().size(), 1);
     QCOMPARE(form.PanelText(0), QStringLiteral("OS Version: 4.5.1.18"));
 }
 

@@ -2,7 +2,6 @@
 
 #include "ui/StringGrid.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 void RecordingForm::UpdatePanel(TStatusKind kind, bool flag) {
@@ -16,13 +15,9 @@ void RecordingForm::SetProgressPosition(int position) {
 }
 
 StartedProgram::StartedProgram(const QString& password, std::chrono::milliseconds toolWaitLimit) {
-    folder.installTool();
     if (!password.isEmpty())
         folder.writeState({{"password", password}});
-    dialogs.QueueText(password);
-    form = std::make_unique<RecordingForm>(dialogs, shell, toolWaitLimit);
-    form->show();
-    QCoreApplication::processEvents();
+    Start(password, toolWaitLimit);
     if (form->EndRequested() || folder.received().size() != 1)
         qFatal("StartedProgram: the device query did not succeed");
     dialogs.shown.clear();

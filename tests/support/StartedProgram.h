@@ -1,13 +1,11 @@
 #pragma once
 
-#include "support/RecordingDialogs.h"
-#include "support/RecordingShell.h"
-#include "support/SimWorkingFolder.h"
-#include "ui/Unit1.h"
+#include "support/ProgramFixture.h"
 
 #include <QList>
+#include <QObject>
 #include <QStringList>
-#include <memory>
+#include <optional>
 
 // The main window that records the status texts and progress positions it shows.
 class RecordingForm : public TForm1 {
@@ -23,7 +21,7 @@ public:
 
 // The program started against the simulated device in a fresh working folder, past its device
 // query, with the dialogs, the desktop and the status texts recorded from then on.
-class StartedProgram {
+class StartedProgram : public ProgramFixture<RecordingForm> {
 public:
     explicit StartedProgram(const QString& password = QString(),
                             std::chrono::milliseconds toolWaitLimit = ToolRunner::DefaultWaitLimit);
@@ -33,9 +31,15 @@ public:
     QStringList GridRow(int row) const;
     // Makes the tool impossible to find, as if it had been deleted.
     void RemoveTool() const;
+};
 
-    SimWorkingFolder folder;
-    RecordingDialogs dialogs;
-    RecordingShell shell;
-    std::unique_ptr<RecordingForm> form;
+// The base of a suite whose every test starts with a freshly started program.
+class StartedProgramTest : public QObject {
+    Q_OBJECT
+protected Q_SLOTS:
+    void init() { m_program.emplace(); }
+    void cleanup() { m_program.reset(); }
+
+protected:
+    std::optional<StartedProgram> m_program;
 };

@@ -52,11 +52,10 @@ private:
 
 } // namespace
 
-class TestOperationInput : public QObject {
+class TestOperationInput : public StartedProgramTest {
     Q_OBJECT
 private Q_SLOTS:
     void init();
-    void cleanup() { m_program.reset(); }
 
     void dropsAClickOnRemoveDuringASlowListing();
     void removesOneModuleForARepeatedClickOrKey_data();
@@ -65,12 +64,10 @@ private Q_SLOTS:
 
 private:
     void SelectModule(int row);
-
-    std::optional<StartedProgram> m_program;
 };
 
 void TestOperationInput::init() {
-    m_program.emplace();
+    StartedProgramTest::init();
     m_program->folder.writeState(Modules({"Alpha", "Beta", "Gamma", "Delta", "Epsilon"}));
     QTest::mouseClick(m_program->form->btRetrieveFiles, Qt::LeftButton);
     m_program->form->PageControl->setCurrentIndex(1);

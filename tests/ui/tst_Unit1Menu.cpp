@@ -1,9 +1,5 @@
-#include "support/RecordingDialogs.h"
-#include "support/RecordingShell.h"
-#include "support/SimWorkingFolder.h"
+#include "support/ProgramFixture.h"
 #include "ui/ImageList.h"
-#include "ui/Unit1.h"
-#include "ui/UnitAbout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,29 +56,18 @@ private Q_SLOTS:
     void closingTheMainWindowEndsTheProgram();
 
 private:
-    std::optional<SimWorkingFolder> m_folder;
-    RecordingDialogs m_dialogs;
-    RecordingShell m_shell;
-    std::unique_ptr<HandlerSpy> m_form;
-    std::unique_ptr<TFormAbout> m_about;
+    std::optional<ProgramFixture<HandlerSpy>> m_program;
+    HandlerSpy* m_form = nullptr;
 };
 
 void TestUnit1Menu::init() {
-    m_folder.emplace();
-    m_folder->installTool();
-    m_dialogs = RecordingDialogs();
-    m_shell.launched.clear();
-    m_form = std::make_unique<HandlerSpy>(m_dialogs, m_shell);
-    m_about = std::make_unique<TFormAbout>();
-    m_form->FormAbout = m_about.get();
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_program.emplace();
+    m_form = &m_program->Start();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
 }
 
 void TestUnit1Menu::cleanup() {
-    m_form.reset();
-    m_about.reset();
-    m_folder.reset();
+    m_program.reset();
 }
 
 void TestUnit1Menu::listsEveryItem_data() {
@@ -160,21 +145,21 @@ void TestUnit1Menu::f1OpensTheHelpFile() {
     QCOMPARE(m_form->Help2->shortcut(), QKeySequence(Qt::Key_F1));
     m_form->activateWindow();
     QTest::keyClick(m_form->btSetTime, Qt::Key_F1);
-    QCOMPARE(m_shell.launched, (QList<QStringList>{{"Blumdrift.chm", ""}}));
-    QCOMPARE(m_dialogs.shown.size(), 1); // the password prompt alone
+    QCOMPARE(m_program->shell.launched, (QList<QStringList>{{"Blumdrift.chm", ""}}));
+    QCOMPARE(m_program->dialogs.shown.size(), 1); // the password prompt alone
 }
 
 void TestUnit1Menu::exitEndsTheProgram() {
     QVERIFY(!m_form->EndRequested());
     m_form->Exit1->trigger();
     QVERIFY(m_form->EndRequested());
-    QCOMPARE(m_dialogs.shown.size(), 1); // the password prompt alone
+    QCOMPARE(m_program->dialogs.shown.size(), 1); // the password prompt alone
 }
 
 void TestUnit1Menu::aboutShowsOneWindow() {
     m_form->About1->trigger();
     m_form->About1->trigger();
-    QVERIFY(m_about->isVisible());
+    QVERIFY(m_program->about.isVisible());
     int aboutWindows = 0;
     for (QWidget* window : QApplication::topLevelWidgets())
         aboutWindows += window->isVisible() && window->objectName() == QStringLiteral("FormAbout");
@@ -185,8 +170,8 @@ void TestUnit1Menu::closingTheMainWindowEndsTheProgram() {
     m_form->About1->trigger();
     m_form->close();
     QVERIFY(m_form->EndRequested());
-    m_about->close();
-    QVERIFY(m_about->isHidden());
+    m_program->about.close();
+    QVERIFY(m_program->about.isHidden());
 }
 
 QTEST_MAIN(TestUnit1Menu)

@@ -9,12 +9,9 @@
 #include <QTest>
 #include <optional>
 
-class TestUnit1Pages : public QObject {
+class TestUnit1Pages : public StartedProgramTest {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { m_program.emplace(); }
-    void cleanup() { m_program.reset(); }
-
     void placesEveryControl_data();
     void placesEveryControl();
     void ordersTabsWithinEachGroupBox_data();
@@ -25,9 +22,6 @@ private Q_SLOTS:
     void setsTheTwoLineLabelsAtCreation();
     void startsWithAnEmptyGrid();
     void rightAlignsSizesInDataRows();
-
-private:
-    std::optional<StartedProgram> m_program;
 };
 
 void TestUnit1Pages::placesEveryControl_data() {
