@@ -1,6 +1,6 @@
-#include "bridge/AppError.h"
 #include "bridge/ProgramVariables.h"
 #include "bridge/ToolRunner.h"
+#include "support/ErrorText.h"
 #include "support/RecordingDialogs.h"
 #include "support/SimWorkingFolder.h"
 #include "support/SystemErrorText.h"
@@ -18,15 +18,6 @@ namespace {
 
 const QString MissingToolText =
     QStringLiteral("Could not run JavaLoader.exe - File does not exist.");
-
-QString RaisedMessage(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const AppError& error) {
-        return error.message();
-    }
-    return {};
-}
 
 QJsonObject Faults(const QJsonObject& knobs) {
     return {{"faults", knobs}};
@@ -169,7 +160,7 @@ void TestToolRunner::refusesCommandLinesLongerThan512() {
     QCOMPARE(m_folder->received(), (QList<QStringList>{{"-u", "-w", "erase", "-f", name}}));
 
     const QString message =
-        RaisedMessage([&] { m_runner->RunJavaLoader(QStringLiteral("erase -f ") + name + u'x'); });
+        ResultOrError([&] { m_runner->RunJavaLoader(QStringLiteral("erase -f ") + name + u'x'); });
     QCOMPARE(message, QStringLiteral("The command line for JavaLoader.exe is 513 characters long; "
                                      "it may have at most 512. Nothing was run"));
     QCOMPARE(m_folder->received().size(), 1);
@@ -226,7 +217,7 @@ void TestToolRunner::raisesTheSystemErrorWhenTheToolCannotStart() {
     QFETCH(QString, message);
     m_folder->writeFile(QStringLiteral("JavaLoader.exe"), QByteArray(64, '\x01'));
     QVERIFY(QFile::setPermissions(QStringLiteral("JavaLoader.exe"), permissions));
-    QCOMPARE(RaisedMessage([&] { m_runner->RunJavaLoader(QStringLiteral("settime")); }), message);
+    QCOMPARE(ResultOrError([&] { m_runner->RunJavaLoader(QStringLiteral("settime")); }), message);
     QCOMPARE(ToolCommandLine, QStringLiteral("JavaLoader -u -w settime"));
 
     m_folder->writeFile(QStringLiteral("EventLog.log"), "old");
@@ -236,7 +227,7 @@ void TestToolRunner::raisesTheSystemErrorWhenTheToolCannotStart() {
 }
 
 void TestToolRunner::raisesFileNotFoundForAProgramThatIsNowhere() {
-    QCOMPARE(RaisedMessage([&] {
+    QCOMPARE(ResultOrError([&] {
                  m_runner->RunAndWait(QStringLiteral("NoSuchProgramAnywhere -u settime"),
                                       HiddenConsole);
              }),
@@ -298,7 +289,7 @@ void TestToolRunner::uncreatableCaptureRaisesBeforeTheRun() {
     QFETCH(QString, message);
     m_folder->installTool();
     QVERIFY(QDir().mkdir(QStringLiteral("busy.tmp")));
-    QCOMPARE(RaisedMessage([&] {
+    QCOMPARE(ResultOrError([&] {
                  m_runner->RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w deviceinfo"),
                                                  captureFile);
              }),
@@ -319,7 +310,7 @@ void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
     };
     const QString stopped = QStringLiteral("JavaLoader.exe did not finish in time and was stopped");
     m_dialogs->QueueYesNo(true);
-    QCOMPARE(RaisedMessage([&] { runner.RunJavaLoader(QStringLiteral("settime")); }), stopped);
+    QCOMPARE(ResultOrError([&] { runner.RunJavaLoader(QStringLiteral("settime")); }), stopped);
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown[0].kind, QStringLiteral("yesno"));
     QCOMPARE(m_dialogs->shown[0].caption, QStringLiteral("Blumdrift"));
@@ -330,7 +321,7 @@ void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
     m_folder->writeState(Faults({{"hangSeconds", 30}, {"command", "dir"}}));
     expectedRuns = 2;
     m_dialogs->QueueYesNo(true);
-    QCOMPARE(RaisedMessage([&] {
+    QCOMPARE(ResultOrError([&] {
                  runner.RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w dir"),
                                               QStringLiteral("FileListing.tmp"));
              }),

@@ -1,5 +1,5 @@
-#include "bridge/AppError.h"
 #include "operations/ModuleRecords.h"
+#include "support/ErrorText.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -29,14 +29,6 @@ QList<ModuleRecord> Records(const QList<QByteArray>& lines) {
         records << ModuleRecord::FromFields(fields[0], fields[1], fields[2]);
     }
     return records;
-}
-
-QString ResultOrError(const std::function<QByteArray()>& action) {
-    try {
-        return QString::fromLocal8Bit(action());
-    } catch (const AppError& error) {
-        return error.message();
-    }
 }
 
 } // namespace
@@ -107,6 +99,7 @@ void TestModuleRecords::formatsSizes() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, size);
     QCOMPARE(ResultOrError([&] { return FormatSizeKB(bytes, locale); }), size);
+    QCOMPARE(ResultOrError([&] { return SizeFormatter(locale)(bytes); }), size);
 }
 
 void TestModuleRecords::parsesTheListing_data() {

@@ -34,12 +34,9 @@ const QStringList RemovalStatus{"Saving File from Device to PC...",
 
 } // namespace
 
-class TestModuleTransfer : public QObject {
+class TestModuleTransfer : public StartedProgramTest {
     Q_OBJECT
 private Q_SLOTS:
-    void init();
-    void cleanup() { m_program.reset(); }
-
     void removesTheSelectedModule_data();
     void removesTheSelectedModule();
     void keepsAModuleWhoseCopyWasNotSaved();
@@ -59,13 +56,7 @@ private Q_SLOTS:
 
 private:
     void List(const QStringList& names);
-
-    std::optional<StartedProgram> m_program;
 };
-
-void TestModuleTransfer::init() {
-    m_program.emplace();
-}
 
 void TestModuleTransfer::List(const QStringList& names) {
     m_program->folder.writeState(Modules(names));
