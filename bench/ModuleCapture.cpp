@@ -1,13 +1,12 @@
 #include "ModuleCapture.h"
 
+#include "sim/DirLayout.h"
+
 #include <array>
 #include <random>
 
 namespace {
 
-constexpr int NameWidth = 32;
-constexpr int VersionWidth = 15;
-constexpr int SizeWidth = 8;
 constexpr int SmallestSize = 2 * 1024;
 constexpr int LargestSize = 900 * 1024;
 
@@ -48,10 +47,11 @@ QByteArray Version(std::mt19937& random) {
            QByteArray::number(random() % 21) + '.' + QByteArray::number(random() % 300);
 }
 
-// Every column ends in at least one blank, even when the text overflows it.
 QByteArray Line(const QByteArray& name, const QByteArray& version, const QByteArray& size) {
-    return name.leftJustified(NameWidth - 1) + ' ' + version.leftJustified(VersionWidth - 1) + ' ' +
-           size.rightJustified(SizeWidth) + " \r\n";
+    return DirLayout::ModuleLine(QString::fromLatin1(name), QString::fromLatin1(version),
+                                 QString::fromLatin1(size))
+               .toLatin1() +
+           "\r\n";
 }
 
 } // namespace
@@ -60,7 +60,7 @@ QByteArray ModuleCapture(int modules) {
     std::mt19937 random(20240229u + unsigned(modules));
     std::uniform_int_distribution<int> size(SmallestSize, LargestSize);
     QByteArray capture = Line("Name", "Version", "Size").trimmed() + "\r\n";
-    capture += QByteArray(NameWidth + VersionWidth + SizeWidth, '-') + "\r\n";
+    capture += DirLayout::Separator().toLatin1() + "\r\n";
     capture += "Applications\r\n";
     for (int index = 0; index < modules; ++index)
         capture += Line(Name(random, index), Version(random), QByteArray::number(size(random)));

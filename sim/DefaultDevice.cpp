@@ -1,5 +1,7 @@
 #include "DefaultDevice.h"
 
+#include "Module.h"
+
 #include <QJsonArray>
 
 namespace {
@@ -61,10 +63,7 @@ constexpr ModuleRow DefaultModules[] = {
 QJsonArray DefaultModuleArray() {
     QJsonArray modules;
     for (const ModuleRow& row : DefaultModules) {
-        modules.append(QJsonObject{{"name", row.name},
-                                   {"version", row.version},
-                                   {"size", row.size},
-                                   {"system", row.system}});
+        modules.append(ModuleToJson({row.name, row.version, row.size, row.system}));
     }
     return modules;
 }

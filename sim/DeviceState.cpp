@@ -27,10 +27,7 @@ QList<Module> ToModules(const QJsonValue& value) {
 QJsonArray ToJson(const QList<Module>& modules) {
     QJsonArray array;
     for (const Module& module : modules) {
-        array.append(QJsonObject{{"name", module.name},
-                                 {"version", module.version},
-                                 {"size", module.size},
-                                 {"system", module.system}});
+        array.append(ModuleToJson(module));
     }
     return array;
 }

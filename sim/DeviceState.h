@@ -1,16 +1,11 @@
 #pragma once
 
+#include "Module.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-struct Module {
-    QString name;
-    QString version;
-    qint64 size = 0;
-    bool system = false;
-};
 
 struct DeviceState {
     QString osVersion;

@@ -3,6 +3,7 @@
 #include "bridge/ProgramVariables.h"
 #include "operations/EverydayOperations.h"
 #include "operations/ModuleListing.h"
+#include "sim/Module.h"
 #include "support/StartedProgram.h"
 #include "ui/StringGrid.h"
 
@@ -73,7 +74,7 @@ void TestHostileTool::listsNamesInTheUsersCodePage() {
     QVERIFY(names.size() >= 2);
     QJsonArray modules;
     for (const QString& name : std::as_const(names))
-        modules.append(QJsonObject{{"name", name}, {"version", "1"}, {"size", 2048}});
+        modules.append(ModuleToJson({name, QStringLiteral("1"), 2048, false}));
     StartedProgram program;
     program.folder.writeState({{"modules", modules}});
     program.form->btRetrieveFiles->click();

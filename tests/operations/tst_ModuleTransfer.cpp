@@ -16,14 +16,6 @@ using Shown = RecordingDialogs::Shown;
 
 namespace {
 
-QJsonObject Modules(const QStringList& names) {
-    QJsonArray modules;
-    for (const QString& name : names)
-        modules.append(
-            QJsonObject{{"name", name}, {"version", "1.0"}, {"size", 4096}, {"system", false}});
-    return {{"modules", modules}};
-}
-
 const Shown MissingTool{"message", "Error", "Could not run JavaLoader.exe - File does not exist."};
 const QStringList RemovalStatus{"Saving File from Device to PC...",
                                 QString(),
@@ -59,7 +51,7 @@ private:
 };
 
 void TestModuleTransfer::List(const QStringList& names) {
-    m_program->folder.writeState(Modules(names));
+    m_program->folder.writeState(ModulesState(names));
     m_program->form->btRetrieveFiles->click();
     m_program->form->statusTexts.clear();
 }

@@ -1,3 +1,5 @@
+#include "sim/Module.h"
+#include "sim/WorkingFolder.h"
 #include "support/SimWorkingFolder.h"
 
 #include <QDir>
@@ -21,8 +23,8 @@ char* toString(const QJsonArray& array) {
 namespace {
 
 const QString Tool = QStringLiteral("JavaLoader.exe");
-const QString StateFile = QStringLiteral("JavaLoaderSim.json");
-const QString ReceivedLog = QStringLiteral("JavaLoaderSim.log");
+const QString StateFile = WorkingFolder::StateFileName;
+const QString ReceivedLog = WorkingFolder::ReceivedLogName;
 
 struct Finished {
     QByteArray out;
@@ -44,8 +46,8 @@ QStringList Command(const QString& words) {
     return QStringList{QStringLiteral("-u"), QStringLiteral("-w")} + words.split(QLatin1Char(' '));
 }
 
-QJsonObject ModuleJson(const QString& name, const QString& version, int size, bool system) {
-    return {{"name", name}, {"version", version}, {"size", size}, {"system", system}};
+QJsonObject ModuleJson(const QString& name, const QString& version, qint64 size, bool system) {
+    return ModuleToJson({name, version, size, system});
 }
 
 const QJsonObject CoreBoot = ModuleJson(QStringLiteral("core_boot"), "1.0.0.1", 4096, true);

@@ -1,17 +1,15 @@
 #include "SimWorkingFolder.h"
 
+#include "sim/Module.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace {
-
-const QString StateFileName = QStringLiteral("JavaLoaderSim.json");
-const QString ReceivedLogName = QStringLiteral("JavaLoaderSim.log");
-const QString CommandLineLogName = QStringLiteral("JavaLoaderSim.commandlines.log");
-
-} // namespace
+using WorkingFolder::CommandLineLogName;
+using WorkingFolder::ReceivedLogName;
+using WorkingFolder::StateFileName;
 
 SimWorkingFolder::SimWorkingFolder() : m_previousCurrent(QDir::currentPath()) {
     if (!m_folder.isValid() || !QDir::setCurrent(m_folder.path())) {
@@ -84,4 +82,11 @@ void SimWorkingFolder::writeFile(const QString& name, const QByteArray& bytes) c
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
         qFatal("SimWorkingFolder: cannot write %s", qPrintable(file.fileName()));
     }
+}
+
+QJsonObject ModulesState(const QStringList& names) {
+    QJsonArray modules;
+    for (const QString& name : names)
+        modules.append(ModuleToJson({name, QStringLiteral("1.0"), 4096, false}));
+    return {{"modules", modules}};
 }

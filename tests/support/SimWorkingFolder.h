@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sim/WorkingFolder.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -8,7 +10,10 @@
 #include <QTemporaryDir>
 
 // How the simulator's log shows a "-w" argument that carries a password.
-inline const QString MaskedPassword = QStringLiteral("-w********");
+inline const QString MaskedPassword = QStringLiteral("-w") + WorkingFolder::PasswordMask;
+
+// A device state holding just the named modules, each an application of version 1.0 and 4 KB.
+QJsonObject ModulesState(const QStringList& names);
 
 // A fresh working folder for the simulated device tool, made the process's current directory
 // for the fixture's lifetime, with access to the simulator's state file and received log.

@@ -17,14 +17,6 @@
 
 namespace {
 
-QJsonObject Modules(const QStringList& names) {
-    QJsonArray modules;
-    for (const QString& name : names)
-        modules.append(
-            QJsonObject{{"name", name}, {"version", "1.0"}, {"size", 4096}, {"system", false}});
-    return {{"modules", modules}};
-}
-
 void PostMouse(QWidget* widget, QEvent::Type type) {
     const QPointF centre = widget->rect().center();
     QCoreApplication::postEvent(
@@ -68,7 +60,7 @@ private:
 
 void TestOperationInput::init() {
     StartedProgramTest::init();
-    m_program->folder.writeState(Modules({"Alpha", "Beta", "Gamma", "Delta", "Epsilon"}));
+    m_program->folder.writeState(ModulesState({"Alpha", "Beta", "Gamma", "Delta", "Epsilon"}));
     QTest::mouseClick(m_program->form->btRetrieveFiles, Qt::LeftButton);
     m_program->form->PageControl->setCurrentIndex(1);
 }
