@@ -122,8 +122,12 @@ private:
 
     Finished runTool(const QStringList& arguments) const { return Wait(*startTool(arguments)); }
 
+    // What lies in the folder, less the log of exact command lines that the tool keeps on
+    // Windows only.
     QStringList folderFiles() const {
-        return QDir(m_folder->path()).entryList(QDir::Files, QDir::Name);
+        QStringList files = QDir(m_folder->path()).entryList(QDir::Files, QDir::Name);
+        files.removeAll(WorkingFolder::CommandLineLogName);
+        return files;
     }
 
 private Q_SLOTS:
