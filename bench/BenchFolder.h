@@ -11,7 +11,7 @@ public:
     // Makes the tool print a listing of this many modules.
     void UseCapture(int modules);
 
-    QString FilePath(const QString& name) const { return m_folder.filePath(name); }
+    QString FilePath(const QString& name) const { return m_folder.FilePath(name); }
 
 private:
     SimWorkingFolder m_folder;

@@ -111,14 +111,14 @@ void TestToolRunner::runsTheCommandLineTheToolReceives() {
     QFETCH(QString, command);
     QFETCH(QString, commandLine);
     QFETCH(QStringList, received);
-    m_folder->installTool();
+    m_folder->InstallTool();
     // The simulated device refuses any other password: it arrived whole unless refused.
-    m_folder->writeState({{"password", password}});
+    m_folder->WriteState({{"password", password}});
     DevicePassword = password;
     ToolCommandLine = command;
     const std::optional<ProcessRun> run = m_runner->RunJavaLoader(ToolCommandLine);
     QCOMPARE(ToolCommandLine, commandLine);
-    QCOMPARE(m_folder->received(), QList<QStringList>{received});
+    QCOMPARE(m_folder->Received(), QList<QStringList>{received});
     QVERIFY(run && !run->standardError.contains("invalid password"));
     QVERIFY(m_dialogs->shown.isEmpty());
 }
@@ -138,32 +138,32 @@ void TestToolRunner::missingToolIsReportedAndNothingRuns() {
     QCOMPARE(ToolCommandLine, QStringLiteral("settime"));
     QCOMPARE(m_dialogs->shown, (QList<RecordingDialogs::Shown>{
                                    {"message", "Error", MissingToolText, MessageIcon::None}}));
-    QVERIFY(m_folder->received().isEmpty());
+    QVERIFY(m_folder->Received().isEmpty());
 }
 
 void TestToolRunner::findsTheToolWhateverTheCaseOfItsName() {
-    m_folder->installTool(QStringLiteral("JAVALOADER.EXE"));
+    m_folder->InstallTool(QStringLiteral("JAVALOADER.EXE"));
     m_runner->RunJavaLoader(QStringLiteral("settime"));
     m_runner->RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w dir"),
                                     QStringLiteral("FileListing.tmp"));
-    QCOMPARE(m_folder->received(),
+    QCOMPARE(m_folder->Received(),
              (QList<QStringList>{{"-u", "-w", "settime"}, {"-u", "-w", "dir"}}));
-    QVERIFY(m_folder->readFile(QStringLiteral("FileListing.tmp")).startsWith("Name"));
+    QVERIFY(m_folder->ReadFile(QStringLiteral("FileListing.tmp")).startsWith("Name"));
 }
 
 void TestToolRunner::refusesCommandLinesLongerThan512() {
-    m_folder->installTool();
+    m_folder->InstallTool();
     const QString prefix = QStringLiteral("JavaLoader -u -w erase -f ");
     const QString name(512 - prefix.size(), u'm');
     m_runner->RunJavaLoader(QStringLiteral("erase -f ") + name);
     QCOMPARE(ToolCommandLine.size(), 512);
-    QCOMPARE(m_folder->received(), (QList<QStringList>{{"-u", "-w", "erase", "-f", name}}));
+    QCOMPARE(m_folder->Received(), (QList<QStringList>{{"-u", "-w", "erase", "-f", name}}));
 
     const QString message =
         ResultOrError([&] { m_runner->RunJavaLoader(QStringLiteral("erase -f ") + name + u'x'); });
     QCOMPARE(message, QStringLiteral("The command line for JavaLoader.exe is 513 characters long; "
                                      "it may have at most 512. Nothing was run"));
-    QCOMPARE(m_folder->received().size(), 1);
+    QCOMPARE(m_folder->Received().size(), 1);
 }
 
 void TestToolRunner::passesTheExactCommandLineOnWindows_data() {
@@ -192,11 +192,11 @@ void TestToolRunner::passesTheExactCommandLineOnWindows() {
     QFETCH(QString, password);
     QFETCH(QString, command);
     QFETCH(QString, received);
-    m_folder->installTool();
-    m_folder->writeState({{"password", password}});
+    m_folder->InstallTool();
+    m_folder->WriteState({{"password", password}});
     DevicePassword = password;
     m_runner->RunJavaLoader(command);
-    QCOMPARE(m_folder->receivedCommandLines(), QStringList{received});
+    QCOMPARE(m_folder->ReceivedCommandLines(), QStringList{received});
 }
 
 void TestToolRunner::raisesTheSystemErrorWhenTheToolCannotStart_data() {
@@ -215,15 +215,15 @@ void TestToolRunner::raisesTheSystemErrorWhenTheToolCannotStart_data() {
 void TestToolRunner::raisesTheSystemErrorWhenTheToolCannotStart() {
     QFETCH(QFile::Permissions, permissions);
     QFETCH(QString, message);
-    m_folder->writeFile(QStringLiteral("JavaLoader.exe"), QByteArray(64, '\x01'));
+    m_folder->WriteFile(QStringLiteral("JavaLoader.exe"), QByteArray(64, '\x01'));
     QVERIFY(QFile::setPermissions(QStringLiteral("JavaLoader.exe"), permissions));
     QCOMPARE(ResultOrError([&] { m_runner->RunJavaLoader(QStringLiteral("settime")); }), message);
     QCOMPARE(ToolCommandLine, QStringLiteral("JavaLoader -u -w settime"));
 
-    m_folder->writeFile(QStringLiteral("EventLog.log"), "old");
+    m_folder->WriteFile(QStringLiteral("EventLog.log"), "old");
     m_runner->RunJavaLoaderCaptured(QStringLiteral("JavaLoader -u -w eventlog"),
                                     QStringLiteral("EventLog.log"));
-    QCOMPARE(m_folder->readFile(QStringLiteral("EventLog.log")), QByteArray());
+    QCOMPARE(m_folder->ReadFile(QStringLiteral("EventLog.log")), QByteArray());
 }
 
 void TestToolRunner::raisesFileNotFoundForAProgramThatIsNowhere() {
@@ -235,24 +235,24 @@ void TestToolRunner::raisesFileNotFoundForAProgramThatIsNowhere() {
 }
 
 void TestToolRunner::failureStatusReturnsLikeSuccess() {
-    m_folder->installTool();
-    m_folder->writeState(Faults({{"exitStatus", 3}, {"rawStdout", "partial\r\n"}}));
+    m_folder->InstallTool();
+    m_folder->WriteState(Faults({{"exitStatus", 3}, {"rawStdout", "partial\r\n"}}));
     m_runner->RunJavaLoader(QStringLiteral("settime"));
     m_runner->RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w dir"),
                                     QStringLiteral("FileListing.tmp"));
-    QCOMPARE(m_folder->received().size(), 2);
-    QCOMPARE(m_folder->readFile(QStringLiteral("FileListing.tmp")), QByteArray("partial\r\n"));
+    QCOMPARE(m_folder->Received().size(), 2);
+    QCOMPARE(m_folder->ReadFile(QStringLiteral("FileListing.tmp")), QByteArray("partial\r\n"));
     QVERIFY(m_dialogs->shown.isEmpty());
 }
 
 void TestToolRunner::captureHoldsExactlyWhatTheToolPrinted() {
-    m_folder->installTool();
+    m_folder->InstallTool();
     const QByteArray bytes("line one\rtwo\r\n\x01 \xc3\xa9 three");
-    m_folder->writeState(Faults({{"rawStdout", QString::fromUtf8(bytes)}}));
-    m_folder->writeFile(QStringLiteral("dvinfo.tmp"), QByteArray(4096, 'x'));
+    m_folder->WriteState(Faults({{"rawStdout", QString::fromUtf8(bytes)}}));
+    m_folder->WriteFile(QStringLiteral("dvinfo.tmp"), QByteArray(4096, 'x'));
     m_runner->RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w deviceinfo"),
                                     QStringLiteral("dvinfo.tmp"));
-    QCOMPARE(m_folder->readFile(QStringLiteral("dvinfo.tmp")), bytes);
+    QCOMPARE(m_folder->ReadFile(QStringLiteral("dvinfo.tmp")), bytes);
 }
 
 void TestToolRunner::captureIsEmptiedEvenWhenNothingIsWritten_data() {
@@ -264,14 +264,14 @@ void TestToolRunner::captureIsEmptiedEvenWhenNothingIsWritten_data() {
 void TestToolRunner::captureIsEmptiedEvenWhenNothingIsWritten() {
     QFETCH(bool, toolInstalled);
     if (toolInstalled) {
-        m_folder->installTool();
-        m_folder->writeState(Faults({{"rawStdout", ""}}));
+        m_folder->InstallTool();
+        m_folder->WriteState(Faults({{"rawStdout", ""}}));
     }
-    m_folder->writeFile(QStringLiteral("FileListing.tmp"), "left from an earlier run");
+    m_folder->WriteFile(QStringLiteral("FileListing.tmp"), "left from an earlier run");
     m_runner->RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w dir"),
                                     QStringLiteral("FileListing.tmp"));
-    QCOMPARE(m_folder->readFile(QStringLiteral("FileListing.tmp")), QByteArray());
-    QCOMPARE(m_folder->received().size(), toolInstalled ? 1 : 0);
+    QCOMPARE(m_folder->ReadFile(QStringLiteral("FileListing.tmp")), QByteArray());
+    QCOMPARE(m_folder->Received().size(), toolInstalled ? 1 : 0);
     QVERIFY(m_dialogs->shown.isEmpty());
 }
 
@@ -287,25 +287,25 @@ void TestToolRunner::uncreatableCaptureRaisesBeforeTheRun_data() {
 void TestToolRunner::uncreatableCaptureRaisesBeforeTheRun() {
     QFETCH(QString, captureFile);
     QFETCH(QString, message);
-    m_folder->installTool();
+    m_folder->InstallTool();
     QVERIFY(QDir().mkdir(QStringLiteral("busy.tmp")));
     QCOMPARE(ResultOrError([&] {
                  m_runner->RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w deviceinfo"),
                                                  captureFile);
              }),
              message);
-    QVERIFY(m_folder->received().isEmpty());
+    QVERIFY(m_folder->Received().isEmpty());
 }
 
 void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
-    m_folder->installTool();
-    m_folder->writeState(Faults({{"hangSeconds", 30}, {"command", "settime"}}));
+    m_folder->InstallTool();
+    m_folder->WriteState(Faults({{"hangSeconds", 30}, {"command", "settime"}}));
     ToolRunner runner(*m_dialogs, 300ms);
     // A slow start (under Wine, for instance) must not let the stop come before the tool has
     // recorded what it received: the question is answered only once it has.
     qsizetype expectedRuns = 1;
     m_dialogs->whileShown = [&] {
-        for (int tries = 0; m_folder->received().size() < expectedRuns && tries < 200; ++tries)
+        for (int tries = 0; m_folder->Received().size() < expectedRuns && tries < 200; ++tries)
             QThread::msleep(50);
     };
     const QString stopped = QStringLiteral("JavaLoader.exe did not finish in time and was stopped");
@@ -318,7 +318,7 @@ void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
                                                              "changes the device can leave the "
                                                              "device half-changed.")));
 
-    m_folder->writeState(Faults({{"hangSeconds", 30}, {"command", "dir"}}));
+    m_folder->WriteState(Faults({{"hangSeconds", 30}, {"command", "dir"}}));
     expectedRuns = 2;
     m_dialogs->QueueYesNo(true);
     QCOMPARE(ResultOrError([&] {
@@ -330,26 +330,26 @@ void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
     m_dialogs->shown.clear();
     m_dialogs->whileShown = nullptr;
     m_runner->RunJavaLoader(QStringLiteral("clearlog"));
-    QCOMPARE(m_folder->received().size(), 3);
+    QCOMPARE(m_folder->Received().size(), 3);
     QVERIFY(m_dialogs->shown.isEmpty());
 }
 
 // Answering No lets the tool go on; it is asked again at the next mark and may finish meanwhile.
 void TestToolRunner::waitsOnWhenTheUserSaysNo() {
-    m_folder->installTool();
-    m_folder->writeState(Faults({{"hangSeconds", 1.5}, {"command", "settime"}}));
+    m_folder->InstallTool();
+    m_folder->WriteState(Faults({{"hangSeconds", 1.5}, {"command", "settime"}}));
     ToolRunner runner(*m_dialogs, 400ms);
     const std::optional<ProcessRun> run = runner.RunJavaLoader(QStringLiteral("settime"));
     QVERIFY(run && run->Succeeded());
     QVERIFY(m_dialogs->shown.size() >= 2);
     for (const RecordingDialogs::Shown& shown : std::as_const(m_dialogs->shown))
         QCOMPARE(shown.kind, QStringLiteral("yesno"));
-    QCOMPARE(m_folder->received().size(), 1);
+    QCOMPARE(m_folder->Received().size(), 1);
 }
 
 void TestToolRunner::logsRunsWithThePasswordMasked() {
-    m_folder->installTool();
-    m_folder->writeState({{"password", "right one"}});
+    m_folder->InstallTool();
+    m_folder->WriteState({{"password", "right one"}});
     DevicePassword = QStringLiteral("wrong one");
     QLoggingCategory::setFilterRules(QStringLiteral("blumdrift.tool.info=true"));
     g_log.clear();

@@ -76,7 +76,7 @@ void TestHostileTool::listsNamesInTheUsersCodePage() {
     for (const QString& name : std::as_const(names))
         modules.append(ModuleToJson({name, QStringLiteral("1"), 2048, false}));
     StartedProgram program;
-    program.folder.writeState({{"modules", modules}});
+    program.folder.WriteState({{"modules", modules}});
     program.form->btRetrieveFiles->click();
 
     QCOMPARE(program.dialogs.shown.size(), 0);
@@ -93,7 +93,7 @@ void TestHostileTool::survivesAStrangeListing() {
     QFETCH(QStringList, names);
     QFETCH(QString, message);
     StartedProgram program;
-    program.folder.writeState(DirFaults(faults));
+    program.folder.WriteState(DirFaults(faults));
     const StringGrid* grid = program.form->strgrdFileList;
     const int rowsBefore = grid->RowCount();
     program.form->btRetrieveFiles->click();
@@ -115,28 +115,28 @@ void TestHostileTool::survivesAStrangeListing() {
     }
     QCOMPARE(program.form->PanelText(1), QString());
 
-    program.folder.writeState({{"faults", QJsonObject{}}});
+    program.folder.WriteState({{"faults", QJsonObject{}}});
     program.form->btRetrieveFiles->click();
-    QCOMPARE(grid->RowCount(), program.folder.state().value("modules").toArray().size() + 1);
+    QCOMPARE(grid->RowCount(), program.folder.State().value("modules").toArray().size() + 1);
 }
 
 void TestHostileTool::survivesAHungTool() {
     StartedProgram program(QString(), 3s);
-    program.folder.writeState({{"faults", QJsonObject{{"hangSeconds", 60}}}});
+    program.folder.WriteState({{"faults", QJsonObject{{"hangSeconds", 60}}}});
     program.dialogs.QueueYesNo(true);
     program.form->btSetTime->click();
     QCOMPARE(program.dialogs.MessageTexts(),
              QStringList{"JavaLoader.exe did not finish in time and was stopped."});
     QCOMPARE(program.form->PanelText(1), QString());
 
-    program.folder.writeState({{"faults", QJsonObject{}}});
+    program.folder.WriteState({{"faults", QJsonObject{}}});
     program.form->btRetrieveFiles->click();
     QVERIFY(program.form->strgrdFileList->RowCount() > 1);
 }
 
 void TestHostileTool::keepsTheEventLogWhateverItHolds() {
     StartedProgram program;
-    program.folder.writeState(
+    program.folder.WriteState(
         {{"faults", QJsonObject{{"command", "eventlog"}, {"garbageBytes", 50 * 1000 * 1000}}}});
     program.form->btGetEventLog->click();
     QCOMPARE(QFileInfo(EventLogFile).size(), 50 * 1000 * 1000);
@@ -158,7 +158,7 @@ void TestHostileTool::reportsAWorkingFolderThatCannotBeWritten() {
     const int rows = program.form->strgrdFileList->RowCount();
     QVERIFY(QFile::remove(RecordFile));
     QVERIFY(QDir().mkdir(RecordFile));
-    program.folder.writeState(DirFaults({{"rawStdout", "z 1 2048 \r\n"}}));
+    program.folder.WriteState(DirFaults({{"rawStdout", "z 1 2048 \r\n"}}));
     program.form->btRetrieveFiles->click();
     QCOMPARE(program.dialogs.MessageTexts(),
              (QStringList{"File access denied.", "File access denied."}));
@@ -166,7 +166,7 @@ void TestHostileTool::reportsAWorkingFolderThatCannotBeWritten() {
 
     QVERIFY(QDir().rmdir(RecordFile));
     program.form->btRetrieveFiles->click();
-    QCOMPARE(program.folder.readFile(RecordFile), QByteArray("z;1;2  KB;\r\n"));
+    QCOMPARE(program.folder.ReadFile(RecordFile), QByteArray("z;1;2  KB;\r\n"));
 }
 
 void TestHostileTool::passesALongPasswordWithBlanksAndQuotesWhole() {
@@ -176,11 +176,11 @@ void TestHostileTool::passesALongPasswordWithBlanksAndQuotesWhole() {
     // The simulated device answers only its own password, so each run it carries out proves that
     // the password arrived whole; its log shows the password masked.
     StartedProgram program(password);
-    QCOMPARE(program.folder.received().first(), (QStringList{"-u", MaskedPassword, "deviceinfo"}));
+    QCOMPARE(program.folder.Received().first(), (QStringList{"-u", MaskedPassword, "deviceinfo"}));
     program.form->btSetTime->click();
     QCOMPARE(program.ReceivedSinceStart(), (QList<QStringList>{{"-u", MaskedPassword, "settime"}}));
-    QCOMPARE(program.folder.state().value("clockOffsetSeconds").toInt(), 0);
-    QVERIFY(!program.folder.readFile("JavaLoaderSim.log").contains("word"));
+    QCOMPARE(program.folder.State().value("clockOffsetSeconds").toInt(), 0);
+    QVERIFY(!program.folder.ReadFile("JavaLoaderSim.log").contains("word"));
 }
 
 QTEST_MAIN(TestHostileTool)

@@ -38,19 +38,19 @@ private Q_SLOTS:
 };
 
 void TestEverydayOperations::setsTheDeviceTime() {
-    m_program->folder.writeState({{"clockOffsetSeconds", -3725}});
+    m_program->folder.WriteState({{"clockOffsetSeconds", -3725}});
     m_program->form->btSetTime->click();
     QCOMPARE(m_program->ReceivedSinceStart(), (QList<QStringList>{{"-u", "-w", "settime"}}));
     QCOMPARE(ToolCommandLine, QStringLiteral("JavaLoader -u -w settime"));
     QCOMPARE(m_program->form->statusTexts, (QStringList{"Setting BlackBerry Time...", QString()}));
-    QCOMPARE(m_program->folder.state().value("clockOffsetSeconds").toInt(), 0);
+    QCOMPARE(m_program->folder.State().value("clockOffsetSeconds").toInt(), 0);
 }
 
 void TestEverydayOperations::takesAScreenshotAndOpensIt() {
     m_program->form->btScreenShot->click();
     QCOMPARE(m_program->ReceivedSinceStart(),
              (QList<QStringList>{{"-u", "-w", "screenshot", "BBScreenShot.bmp"}}));
-    QVERIFY(m_program->folder.readFile("BBScreenShot.bmp").startsWith("BM"));
+    QVERIFY(m_program->folder.ReadFile("BBScreenShot.bmp").startsWith("BM"));
     QCOMPARE(m_program->shell.launched, (QList<QStringList>{{"mspaint.exe", "BBScreenShot.bmp"}}));
     QCOMPARE(m_program->form->statusTexts, (QStringList{"Taking a Screenshot...", QString()}));
     QVERIFY(m_program->dialogs.shown.isEmpty());
@@ -70,13 +70,13 @@ void TestEverydayOperations::neverShowsAnOldScreenshot() {
     QFETCH(bool, toolMissing);
     QFETCH(bool, folderInPlace);
     QFETCH(QList<Shown>, shown);
-    m_program->folder.writeState({{"faults", QJsonObject{{"noScreenshot", true}}}});
+    m_program->folder.WriteState({{"faults", QJsonObject{{"noScreenshot", true}}}});
     if (toolMissing)
         m_program->RemoveTool();
     if (folderInPlace)
         QVERIFY(QDir().mkdir("BBScreenShot.bmp"));
     else
-        m_program->folder.writeFile("BBScreenShot.bmp", "an earlier picture");
+        m_program->folder.WriteFile("BBScreenShot.bmp", "an earlier picture");
     m_program->form->btScreenShot->click();
     QCOMPARE(QFile::exists("BBScreenShot.bmp"), folderInPlace);
     QCOMPARE(m_program->dialogs.shown, shown);
@@ -107,7 +107,7 @@ void TestEverydayOperations::showsNoResultOfAFailedRun() {
     QFETCH(QString, button);
     QFETCH(QJsonObject, faults);
     QFETCH(QString, message);
-    m_program->folder.writeState({{"faults", faults}});
+    m_program->folder.WriteState({{"faults", faults}});
     m_program->form->findChild<QPushButton*>(button)->click();
     QCOMPARE(m_program->dialogs.shown,
              (QList<Shown>{{"message", "Error", message, MessageIcon::Error}}));
@@ -117,14 +117,14 @@ void TestEverydayOperations::showsNoResultOfAFailedRun() {
 
 // An old picture that stays could be taken for the new one, so the tool is not even run.
 void TestEverydayOperations::takesNoScreenshotWhileTheOldOneStays() {
-    m_program->folder.writeFile("BBScreenShot.bmp", "an earlier picture");
-    m_program->folder.writeFile("probe", "");
-    const QFile::Permissions writable = QFile::permissions(m_program->folder.path());
-    QVERIFY(QFile::setPermissions(m_program->folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    m_program->folder.WriteFile("BBScreenShot.bmp", "an earlier picture");
+    m_program->folder.WriteFile("probe", "");
+    const QFile::Permissions writable = QFile::permissions(m_program->folder.Path());
+    QVERIFY(QFile::setPermissions(m_program->folder.Path(), QFile::ReadOwner | QFile::ExeOwner));
     const bool undeletable = !QFile::remove("probe");
     if (undeletable)
         m_program->form->btScreenShot->click();
-    QVERIFY(QFile::setPermissions(m_program->folder.path(), writable));
+    QVERIFY(QFile::setPermissions(m_program->folder.Path(), writable));
     if (!undeletable)
         QSKIP("this user may delete files in a read-only folder");
 
@@ -139,11 +139,11 @@ void TestEverydayOperations::takesNoScreenshotWhileTheOldOneStays() {
 }
 
 void TestEverydayOperations::retrievesTheEventLogAndOpensIt() {
-    m_program->folder.writeFile(EventLogFile, QByteArray(10000, 'x'));
+    m_program->folder.WriteFile(EventLogFile, QByteArray(10000, 'x'));
     m_program->form->btGetEventLog->click();
     QCOMPARE(ToolCommandLine, QStringLiteral("JavaLoader -u -w eventlog"));
     QCOMPARE(m_program->ReceivedSinceStart(), (QList<QStringList>{{"-u", "-w", "eventlog"}}));
-    const QByteArray log = m_program->folder.readFile(EventLogFile);
+    const QByteArray log = m_program->folder.ReadFile(EventLogFile);
     QVERIFY2(log.contains("Device information read") && !log.contains("xxx"), log.constData());
     QCOMPARE(m_program->shell.launched, (QList<QStringList>{{"notepad.exe", "EventLog.log"}}));
     QCOMPARE(m_program->form->statusTexts, (QStringList{"Retrieving Event Log...", QString()}));
@@ -152,9 +152,9 @@ void TestEverydayOperations::retrievesTheEventLogAndOpensIt() {
 // A tool that cannot be started is a failed run like any other: no editor opens on the empty log.
 void TestEverydayOperations::reportsAnEventLogToolThatCannotStart() {
     m_program->RemoveTool();
-    m_program->folder.writeFile(EventLogFile, "old log");
+    m_program->folder.WriteFile(EventLogFile, "old log");
     m_program->form->btGetEventLog->click();
-    QCOMPARE(m_program->folder.readFile(EventLogFile), QByteArray());
+    QCOMPARE(m_program->folder.ReadFile(EventLogFile), QByteArray());
     QCOMPARE(m_program->dialogs.shown.size(), 1);
     QVERIFY2(m_program->dialogs.shown[0].text.startsWith(
                  "JavaLoader.exe could not be started: System Error.  Code: "),
@@ -204,7 +204,7 @@ void TestEverydayOperations::choosesThePaintProgram() {
 
 void TestEverydayOperations::clearsTheStatusAfterAnAbandonedOperation() {
     // A file in the tool's place that is no program cannot be started.
-    m_program->folder.writeFile("JavaLoader.exe", QByteArray(64, '\x01'));
+    m_program->folder.WriteFile("JavaLoader.exe", QByteArray(64, '\x01'));
     m_program->form->btSetTime->click();
     const QString report =
         ExpectedSystemError(193, "The file is not a program that can be run") + u'.';

@@ -51,7 +51,7 @@ private:
 };
 
 void TestModuleTransfer::List(const QStringList& names) {
-    m_program->folder.writeState(ModulesState(names));
+    m_program->folder.WriteState(ModulesState(names));
     m_program->form->btRetrieveFiles->click();
     m_program->form->statusTexts.clear();
 }
@@ -83,7 +83,7 @@ void TestModuleTransfer::removesTheSelectedModule() {
              (QList<QStringList>{{"-u", "-w", "save", name},
                                  {"-u", "-w", "erase", "-f", name},
                                  {"-u", "-w", "dir"}}));
-    QCOMPARE(m_program->folder.readFile(name + ".cod").size(), 4096);
+    QCOMPARE(m_program->folder.ReadFile(name + ".cod").size(), 4096);
     QCOMPARE(m_program->form->statusTexts, RemovalStatus);
     QCOMPARE(m_program->form->progress, (QList<int>{33, 66, 100}));
     QVERIFY(m_program->form->ProgressBar->isHidden());
@@ -97,8 +97,8 @@ void TestModuleTransfer::removesTheSelectedModule() {
 // The copy must reach the PC before the module leaves the device; an earlier copy stays as it is.
 void TestModuleTransfer::keepsAModuleWhoseCopyWasNotSaved() {
     List({"alpha", "beta"});
-    m_program->folder.writeFile("beta.cod", "an earlier copy");
-    m_program->folder.writeState({{"faults", QJsonObject{{"command", "save"}, {"crash", true}}}});
+    m_program->folder.WriteFile("beta.cod", "an earlier copy");
+    m_program->folder.WriteState({{"faults", QJsonObject{{"command", "save"}, {"crash", true}}}});
     m_program->form->strgrdFileList->SetRow(2);
     m_program->form->btRemoveFile->click();
 
@@ -109,7 +109,7 @@ void TestModuleTransfer::keepsAModuleWhoseCopyWasNotSaved() {
                             "beta was not removed from the device because no copy of it could be "
                             "saved to the PC.",
                             MessageIcon::Error}}));
-    QCOMPARE(m_program->folder.readFile("beta.cod"), QByteArray("an earlier copy"));
+    QCOMPARE(m_program->folder.ReadFile("beta.cod"), QByteArray("an earlier copy"));
     QCOMPARE(m_program->form->strgrdFileList->Cells(0, 2), QStringLiteral("beta"));
     QCOMPARE(m_program->form->strgrdFileList->Row(), 2);
     QCOMPARE(m_program->form->statusTexts, RemovalStatus);
@@ -127,8 +127,8 @@ void TestModuleTransfer::keepsTheModuleAndTheEarlierCopyAfterAFailedSave() {
     QFETCH(QByteArray, earlier);
     List({"alpha", "beta"});
     if (!earlier.isEmpty())
-        m_program->folder.writeFile("beta.cod", earlier);
-    m_program->folder.writeState(
+        m_program->folder.WriteFile("beta.cod", earlier);
+    m_program->folder.WriteState(
         {{"faults", QJsonObject{{"command", "save"}, {"saveFragmentBytes", 1024}}}});
     m_program->form->strgrdFileList->SetRow(2);
     m_program->form->btRemoveFile->click();
@@ -139,9 +139,9 @@ void TestModuleTransfer::keepsTheModuleAndTheEarlierCopyAfterAFailedSave() {
              QStringList{"beta was not removed from the device because no copy of it could be "
                          "saved to the PC."});
     if (earlier.isEmpty())
-        QCOMPARE(m_program->folder.readFile("beta.cod").size(), 1024);
+        QCOMPARE(m_program->folder.ReadFile("beta.cod").size(), 1024);
     else
-        QCOMPARE(m_program->folder.readFile("beta.cod"), earlier);
+        QCOMPARE(m_program->folder.ReadFile("beta.cod"), earlier);
     QCOMPARE(QDir().entryList({"Blumdrift*"}, QDir::Files), QStringList());
     QCOMPARE(m_program->form->strgrdFileList->Cells(0, 2), QStringLiteral("beta"));
 }
@@ -149,7 +149,7 @@ void TestModuleTransfer::keepsTheModuleAndTheEarlierCopyAfterAFailedSave() {
 // A tool that saves in parts is as good as one that saves one file.
 void TestModuleTransfer::removesAModuleSavedInParts() {
     List({"alpha", "beta"});
-    m_program->folder.writeState(
+    m_program->folder.WriteState(
         {{"faults", QJsonObject{{"command", "save"}, {"savePartBytes", 1500}}}});
     m_program->form->strgrdFileList->SetRow(1);
     m_program->form->btRemoveFile->click();
@@ -160,7 +160,7 @@ void TestModuleTransfer::removesAModuleSavedInParts() {
                                  {"-u", "-w", "dir"}}));
     QCOMPARE(QDir().entryList({"alpha*"}, QDir::Files, QDir::Name),
              (QStringList{"alpha-1.cod", "alpha-2.cod", "alpha.cod"}));
-    QCOMPARE(m_program->folder.readFile("alpha-2.cod").size(), 4096 - 3000);
+    QCOMPARE(m_program->folder.ReadFile("alpha-2.cod").size(), 4096 - 3000);
     QVERIFY(m_program->dialogs.shown.isEmpty());
 }
 
@@ -168,8 +168,8 @@ void TestModuleTransfer::removesAModuleSavedInParts() {
 // is back where it was.
 void TestModuleTransfer::replacesAnEarlierCopyAfterAGoodSave() {
     List({"alpha", "alpha-lite"});
-    m_program->folder.writeFile("alpha.cod", "an earlier copy");
-    m_program->folder.writeFile("alpha-lite.cod", "another module's copy");
+    m_program->folder.WriteFile("alpha.cod", "an earlier copy");
+    m_program->folder.WriteFile("alpha-lite.cod", "another module's copy");
     // Where "alpha" sorts beside "alpha-lite" is the system collation's to decide.
     StringGrid* grid = m_program->form->strgrdFileList;
     grid->SetRow(grid->Cells(0, 1) == "alpha" ? 1 : 2);
@@ -179,8 +179,8 @@ void TestModuleTransfer::replacesAnEarlierCopyAfterAGoodSave() {
     QCOMPARE(
         m_program->ReceivedSinceStart().mid(1, 2),
         (QList<QStringList>{{"-u", "-w", "save", "alpha"}, {"-u", "-w", "erase", "-f", "alpha"}}));
-    QCOMPARE(m_program->folder.readFile("alpha.cod").size(), 4096);
-    QCOMPARE(m_program->folder.readFile("alpha-lite.cod"), QByteArray("another module's copy"));
+    QCOMPARE(m_program->folder.ReadFile("alpha.cod").size(), 4096);
+    QCOMPARE(m_program->folder.ReadFile("alpha-lite.cod"), QByteArray("another module's copy"));
     QCOMPARE(QDir().entryList({"Blumdrift*"}, QDir::Files), QStringList());
 }
 
@@ -198,7 +198,7 @@ void TestModuleTransfer::refusesANameThatIsNoPlainFileName_data() {
 // Such a name would put the copy, and the check for it, outside the working folder.
 void TestModuleTransfer::refusesANameThatIsNoPlainFileName() {
     QFETCH(QString, name);
-    m_program->folder.writeState(
+    m_program->folder.WriteState(
         {{"faults", QJsonObject{{"command", "dir"}, {"rawStdout", name + " 1.0 2048 \r\n"}}}});
     m_program->form->btRetrieveFiles->click();
     QCOMPARE(m_program->form->strgrdFileList->Cells(0, 1), name);
@@ -223,7 +223,7 @@ void TestModuleTransfer::removesANameHoldingASemicolonWhole() {
     QCOMPARE(m_program->ReceivedSinceStart().mid(1, 2),
              (QList<QStringList>{{"-u", "-w", "save", "alpha;backup"},
                                  {"-u", "-w", "erase", "-f", "alpha;backup"}}));
-    QCOMPARE(m_program->folder.readFile("alpha;backup.cod").size(), 4096);
+    QCOMPARE(m_program->folder.ReadFile("alpha;backup.cod").size(), 4096);
     QCOMPARE(m_program->form->strgrdFileList->RowCount(), 2);
     QCOMPARE(m_program->form->strgrdFileList->Cells(0, 1), QStringLiteral("alpha"));
 }
@@ -267,8 +267,8 @@ void TestModuleTransfer::removalWithTheToolMissing() {
 
 void TestModuleTransfer::loadsTheChosenFile() {
     QVERIFY(QDir().mkdir("my modules"));
-    m_program->folder.writeFile("my modules/Field Notes.cod", QByteArray(3000, 'c'));
-    const QString path = m_program->folder.filePath("my modules/Field Notes.cod");
+    m_program->folder.WriteFile("my modules/Field Notes.cod", QByteArray(3000, 'c'));
+    const QString path = m_program->folder.FilePath("my modules/Field Notes.cod");
     m_program->dialogs.QueueFile(path);
     QString statusWhileShown;
     m_program->dialogs.whileShown = [&] { statusWhileShown = m_program->form->PanelText(1); };
@@ -298,7 +298,7 @@ void TestModuleTransfer::loadsNothingWhenTheDialogIsCancelled() {
 
 void TestModuleTransfer::loadWithTheToolMissing() {
     m_program->RemoveTool();
-    m_program->dialogs.QueueFile(m_program->folder.filePath("a.cod"));
+    m_program->dialogs.QueueFile(m_program->folder.FilePath("a.cod"));
     m_program->form->btLoadToDevice->click();
     QCOMPARE(m_program->dialogs.MessageTexts(), (QStringList{MissingTool.text, MissingTool.text}));
     QCOMPARE(m_program->form->PanelText(1), QString());

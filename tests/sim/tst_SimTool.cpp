@@ -69,9 +69,8 @@ QJsonObject SmallDevice() {
 
 QList<QByteArray> Lines(const QByteArray& out) {
     QList<QByteArray> lines = out.split('\n');
-    for (QByteArray& line : lines) {
+    for (QByteArray& line : lines)
         line.chop(line.endsWith('\r') ? 1 : 0);
-    }
     return lines;
 }
 
@@ -80,13 +79,11 @@ QList<QByteArray> Lines(const QByteArray& out) {
 QList<QByteArray> ModuleLines(const QByteArray& out) {
     const QList<QByteArray> lines = Lines(out);
     QList<QByteArray> modules;
-    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
-        if (lines[i].startsWith("-----")) {
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i)
+        if (lines[i].startsWith("-----"))
             ++i;
-        } else {
+        else
             modules.append(lines[i]);
-        }
-    }
     return modules;
 }
 
@@ -108,24 +105,24 @@ QList<quint32> BmpHeader(const QByteArray& bytes) {
 
 } // namespace
 
-class tst_SimTool : public QObject {
+class TestSimTool : public QObject {
     Q_OBJECT
 
 private:
     std::unique_ptr<SimWorkingFolder> m_folder;
 
-    std::unique_ptr<QProcess> startTool(const QStringList& arguments) const {
+    std::unique_ptr<QProcess> StartTool(const QStringList& arguments) const {
         auto process = std::make_unique<QProcess>();
-        process->start(m_folder->filePath(Tool), arguments);
+        process->start(m_folder->FilePath(Tool), arguments);
         return process;
     }
 
-    Finished runTool(const QStringList& arguments) const { return Wait(*startTool(arguments)); }
+    Finished runTool(const QStringList& arguments) const { return Wait(*StartTool(arguments)); }
 
     // What lies in the folder, less the log of exact command lines that the tool keeps on
     // Windows only.
-    QStringList folderFiles() const {
-        QStringList files = QDir(m_folder->path()).entryList(QDir::Files, QDir::Name);
+    QStringList FolderFiles() const {
+        QStringList files = QDir(m_folder->Path()).entryList(QDir::Files, QDir::Name);
         files.removeAll(WorkingFolder::CommandLineLogName);
         return files;
     }
@@ -133,7 +130,7 @@ private:
 private Q_SLOTS:
     void init() {
         m_folder = std::make_unique<SimWorkingFolder>();
-        m_folder->installTool();
+        m_folder->InstallTool();
     }
 
     void cleanup() { m_folder.reset(); }
@@ -152,7 +149,7 @@ private Q_SLOTS:
         QFETCH(QJsonObject, given);
         QFETCH(QString, password);
         QFETCH(QString, osVersion);
-        m_folder->writeState(given);
+        m_folder->WriteState(given);
 
         const Finished run = runTool({"-u", "-w" + password, "deviceinfo"});
 
@@ -179,7 +176,7 @@ private Q_SLOTS:
     void dirListsEveryModule() {
         QFETCH(QJsonObject, given);
         QFETCH(int, modules);
-        m_folder->writeState(given);
+        m_folder->WriteState(given);
 
         const Finished run = runTool(Command("dir"));
 
@@ -193,7 +190,7 @@ private Q_SLOTS:
             QVERIFY2(QRegularExpression("^\\S+ +\\S+ +\\d+ ").match(line).hasMatch(), line);
             listed.append(QString::fromLatin1(line.simplified()));
         }
-        QStringList expected = ModuleWords(m_folder->state()["modules"].toArray());
+        QStringList expected = ModuleWords(m_folder->State()["modules"].toArray());
         QCOMPARE(expected.size(), modules);
         expected.sort();
         listed.sort();
@@ -226,16 +223,16 @@ private Q_SLOTS:
         QFETCH(QJsonObject, given);
         QFETCH(QStringList, arguments);
         QFETCH(QByteArray, error);
-        m_folder->writeState(given);
-        const QByteArray before = m_folder->readFile(StateFile);
+        m_folder->WriteState(given);
+        const QByteArray before = m_folder->ReadFile(StateFile);
 
         const Finished run = runTool(arguments);
 
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QByteArray());
         QCOMPARE(run.err, error);
-        QCOMPARE(m_folder->readFile(StateFile), before);
-        QCOMPARE(folderFiles(), QStringList({Tool, StateFile, ReceivedLog}));
+        QCOMPARE(m_folder->ReadFile(StateFile), before);
+        QCOMPARE(FolderFiles(), QStringList({Tool, StateFile, ReceivedLog}));
     }
 
     void rejectsMalformedArguments_data() {
@@ -268,8 +265,8 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.out, QByteArray());
         QVERIFY2(run.err.startsWith("usage: JavaLoader -u -w<password> COMMAND\n"), run.err);
-        QCOMPARE(folderFiles(), QStringList({Tool, ReceivedLog}));
-        QCOMPARE(m_folder->received(), QList<QStringList>{arguments});
+        QCOMPARE(FolderFiles(), QStringList({Tool, ReceivedLog}));
+        QCOMPARE(m_folder->Received(), QList<QStringList>{arguments});
     }
 
     void commandChangesState_data() {
@@ -316,21 +313,20 @@ private Q_SLOTS:
         QFETCH(QByteArray, output);
         QFETCH(QString, event);
         QFETCH(int, events);
-        m_folder->writeState(SmallDevice());
+        m_folder->WriteState(SmallDevice());
         QCOMPARE(runTool(Command("dir")).exitCode, 0);
-        m_folder->writeState({{"eventLog", SmallDevice()["eventLog"]}});
-        QJsonObject expected = m_folder->state();
+        m_folder->WriteState({{"eventLog", SmallDevice()["eventLog"]}});
+        QJsonObject expected = m_folder->State();
         expected.remove("eventLog");
-        for (auto it = changes.begin(); it != changes.end(); ++it) {
+        for (auto it = changes.begin(); it != changes.end(); ++it)
             expected.insert(it.key(), it.value());
-        }
 
         const Finished run = runTool(arguments);
 
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QByteArray());
         QCOMPARE(run.out, output);
-        QJsonObject state = m_folder->state();
+        QJsonObject state = m_folder->State();
         const QJsonArray log = state.take("eventLog").toArray();
         QCOMPARE(state, expected);
         QCOMPARE(log.size(), events);
@@ -346,31 +342,31 @@ private Q_SLOTS:
     }
 
     void loadedModuleSavesBackItsBytes() {
-        m_folder->writeState(SmallDevice());
-        QVERIFY(QDir(m_folder->path()).mkdir("sub dir"));
-        const QString source = m_folder->filePath("sub dir/my app.cod");
+        m_folder->WriteState(SmallDevice());
+        QVERIFY(QDir(m_folder->Path()).mkdir("sub dir"));
+        const QString source = m_folder->FilePath("sub dir/my app.cod");
 
         for (const QByteArray& bytes :
              {QByteArray("\x00\x01\r\n\xff module", 12), QByteArray(70000, 'Z')}) {
-            m_folder->writeFile("sub dir/my app.cod", bytes);
+            m_folder->WriteFile("sub dir/my app.cod", bytes);
             QCOMPARE(runTool({"-u", "-w", "load", source}).exitCode, 0);
             QVERIFY(QFile::remove(source));
-            QCOMPARE(m_folder->state()["modules"].toArray(),
+            QCOMPARE(m_folder->State()["modules"].toArray(),
                      QJsonArray({CoreBoot, Diary, Scratchpad,
                                  ModuleJson("my_app", "1.0.0", bytes.size(), false)}));
             QCOMPARE(runTool(Command("save my_app")).exitCode, 0);
-            QCOMPARE(m_folder->readFile("my_app.cod"), bytes);
+            QCOMPARE(m_folder->ReadFile("my_app.cod"), bytes);
         }
     }
 
     void savedBuiltInModuleHasItsSizeEveryTime() {
         QCOMPARE(runTool(Command("save MapsViewer")).exitCode, 0);
-        const QByteArray first = m_folder->readFile("MapsViewer.cod");
-        QVERIFY(QFile::remove(m_folder->filePath("MapsViewer.cod")));
+        const QByteArray first = m_folder->ReadFile("MapsViewer.cod");
+        QVERIFY(QFile::remove(m_folder->FilePath("MapsViewer.cod")));
         QCOMPARE(runTool(Command("save MapsViewer")).exitCode, 0);
 
         QCOMPARE(first.size(), 318464);
-        QCOMPARE(m_folder->readFile("MapsViewer.cod"), first);
+        QCOMPARE(m_folder->ReadFile("MapsViewer.cod"), first);
         QVERIFY(first.count('\0') < first.size() / 64);
     }
 
@@ -386,15 +382,15 @@ private Q_SLOTS:
     void screenshotWritesBmp() {
         QFETCH(QJsonObject, faults);
         QFETCH(bool, written);
-        m_folder->writeState({{"faults", faults}});
+        m_folder->WriteState({{"faults", faults}});
 
         const Finished run = runTool(Command("screenshot shot.bmp"));
 
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QByteArray());
-        QCOMPARE(QFile::exists(m_folder->filePath("shot.bmp")), written);
+        QCOMPARE(QFile::exists(m_folder->FilePath("shot.bmp")), written);
         if (written) {
-            const QByteArray bmp = m_folder->readFile("shot.bmp");
+            const QByteArray bmp = m_folder->ReadFile("shot.bmp");
             QVERIFY(bmp.startsWith("BM"));
             QCOMPARE(BmpHeader(bmp), QList<quint32>({quint32(bmp.size()), 320, 240, 24}));
             QCOMPARE(QImage::fromData(bmp, "BMP").size(), QSize(320, 240));
@@ -404,9 +400,9 @@ private Q_SLOTS:
     void screenshotShowsDeviceClock() {
         QList<QByteArray> shots;
         for (const qint64 offset : {0, 6 * 3600}) {
-            m_folder->writeState({{"clockOffsetSeconds", offset}});
+            m_folder->WriteState({{"clockOffsetSeconds", offset}});
             QCOMPARE(runTool(Command("screenshot shot.bmp")).exitCode, 0);
-            shots.append(m_folder->readFile("shot.bmp"));
+            shots.append(m_folder->ReadFile("shot.bmp"));
         }
         QCOMPARE(shots[0].size(), shots[1].size());
         QVERIFY(shots[0] != shots[1]);
@@ -420,15 +416,14 @@ private Q_SLOTS:
             {},
             {"-u", "-w", "save", "Caf\u00e9 \"quoted\" \\ name"},
         };
-        for (const QStringList& arguments : invocations) {
+        for (const QStringList& arguments : invocations)
             runTool(arguments);
-        }
 
         QList<QStringList> logged = invocations;
         logged[1][1] = MaskedPassword;
-        QCOMPARE(m_folder->received(), logged);
-        QVERIFY(!m_folder->readFile(ReceivedLog).contains("x y"));
-        QVERIFY(m_folder->readFile(ReceivedLog).startsWith("[\"-u\",\"-w\",\"dir\"]\n"));
+        QCOMPARE(m_folder->Received(), logged);
+        QVERIFY(!m_folder->ReadFile(ReceivedLog).contains("x y"));
+        QVERIFY(m_folder->ReadFile(ReceivedLog).startsWith("[\"-u\",\"-w\",\"dir\"]\n"));
     }
 
     void outputFaults_data() {
@@ -461,13 +456,13 @@ private Q_SLOTS:
         QFETCH(QByteArray, output);
         QFETCH(int, exitCode);
         QFETCH(QString, event);
-        m_folder->writeState({{"faults", faults}});
+        m_folder->WriteState({{"faults", faults}});
 
         const Finished run = runTool(arguments);
 
         QCOMPARE(run.out, output);
         QCOMPARE(run.exitCode, exitCode);
-        QVERIFY(m_folder->state()["eventLog"].toArray().last().toString().endsWith("  " + event));
+        QVERIFY(m_folder->State()["eventLog"].toArray().last().toString().endsWith("  " + event));
     }
 
     void sizedOutputFaults_data() {
@@ -487,7 +482,7 @@ private Q_SLOTS:
         QFETCH(int, size);
         QFETCH(bool, keepsNormalOutput);
         const QByteArray normal = runTool(Command(command)).out;
-        m_folder->writeState({{"faults", faults}});
+        m_folder->WriteState({{"faults", faults}});
 
         const Finished run = runTool(Command(command));
 
@@ -521,8 +516,8 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QFETCH(QStringList, copies);
         QFETCH(QByteArray, error);
-        m_folder->writeState(SmallDevice());
-        m_folder->writeState({{"faults", faults}});
+        m_folder->WriteState(SmallDevice());
+        m_folder->WriteState({{"faults", faults}});
 
         const Finished run = runTool(Command("save app_diary"));
 
@@ -530,14 +525,14 @@ private Q_SLOTS:
         QCOMPARE(run.err, error);
         QStringList written;
         for (const QFileInfo& file :
-             QDir(m_folder->path()).entryInfoList({"app_diary*"}, QDir::Files, QDir::Name))
+             QDir(m_folder->Path()).entryInfoList({"app_diary*"}, QDir::Files, QDir::Name))
             written << file.fileName() + ' ' + QString::number(file.size());
         QCOMPARE(written, copies);
     }
 
     void malformedModuleLineAddsOneBadLine() {
         const QList<QByteArray> normal = Lines(runTool(Command("dir")).out);
-        m_folder->writeState({{"faults", QJsonObject{{"malformedModuleLine", true}}}});
+        m_folder->WriteState({{"faults", QJsonObject{{"malformedModuleLine", true}}}});
 
         QList<QByteArray> faulty = Lines(runTool(Command("dir")).out);
 
@@ -550,21 +545,21 @@ private Q_SLOTS:
     }
 
     void crashFaultAbortsBeforeAnswering() {
-        m_folder->writeState({{"faults", QJsonObject{{"crash", true}}}});
-        const QByteArray before = m_folder->readFile(StateFile);
+        m_folder->WriteState({{"faults", QJsonObject{{"crash", true}}}});
+        const QByteArray before = m_folder->ReadFile(StateFile);
 
         const Finished run = runTool(Command("settime"));
 
         QCOMPARE(run.exitStatus, QProcess::CrashExit);
         QCOMPARE(run.out, QByteArray());
-        QCOMPARE(m_folder->readFile(StateFile), before);
-        QCOMPARE(m_folder->received(), QList<QStringList>{Command("settime")});
+        QCOMPARE(m_folder->ReadFile(StateFile), before);
+        QCOMPARE(m_folder->Received(), QList<QStringList>{Command("settime")});
     }
 
     void hangFaultDelaysAnswer() {
-        m_folder->writeState({{"faults", QJsonObject{{"hangSeconds", 1}}}});
+        m_folder->WriteState({{"faults", QJsonObject{{"hangSeconds", 1}}}});
 
-        const std::unique_ptr<QProcess> process = startTool(Command("deviceinfo"));
+        const std::unique_ptr<QProcess> process = StartTool(Command("deviceinfo"));
 
         QVERIFY(process->waitForStarted());
         QVERIFY(!process->waitForFinished(200));
@@ -575,5 +570,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SimTool)
+QTEST_GUILESS_MAIN(TestSimTool)
 #include "tst_SimTool.moc"

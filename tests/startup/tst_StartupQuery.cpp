@@ -74,14 +74,14 @@ void TestStartupQuery::asksForThePasswordOnceAtCreation_data() {
 void TestStartupQuery::asksForThePasswordOnceAtCreation() {
     QFETCH(std::optional<QString>, answer);
     QFETCH(QStringList, received);
-    m_program->folder.writeState({{"password", answer.value_or(QString())}});
+    m_program->folder.WriteState({{"password", answer.value_or(QString())}});
     m_program->Start(answer);
     QCOMPARE(m_program->dialogs.shown,
              (QList<Shown>{{"text", "Enter Password",
                             "Please enter your device password  (Leave blank if none):",
                             MessageIcon::None, TextEcho::Password}}));
     QCOMPARE(DevicePassword, answer.value_or(QString()));
-    QCOMPARE(m_program->folder.received(), QList<QStringList>{received});
+    QCOMPARE(m_program->folder.Received(), QList<QStringList>{received});
     QCOMPARE(m_program->form->PanelText(0), QStringLiteral("OS Version: 4.5.1.18"));
 }
 
@@ -101,7 +101,7 @@ void TestStartupQuery::showsTheOsVersion_data() {
 void TestStartupQuery::showsTheOsVersion() {
     QFETCH(QString, fourthLine);
     QFETCH(QString, panel);
-    m_program->folder.writeState(
+    m_program->folder.WriteState(
         DeviceInfoLines({"Device", "PIN", "Platform", fourthLine, "later"}));
     TForm1& form = m_program->Start();
     QCOMPARE(form.PanelText(0), panel);
@@ -123,9 +123,9 @@ void TestStartupQuery::endsWhenNoDeviceAnswers_data() {
 
 void TestStartupQuery::endsWhenNoDeviceAnswers() {
     QFETCH(QJsonObject, state);
-    m_program->folder.writeState(state);
+    m_program->folder.WriteState(state);
     // A capture left from an earlier run must not be taken for this run's answer.
-    m_program->folder.writeFile(QStringLiteral("dvinfo.tmp"),
+    m_program->folder.WriteFile(QStringLiteral("dvinfo.tmp"),
                                 "a\nb\nc\nOS Version:        4050112\n");
     m_program->Start();
     VerifyEndedWith({{"message", "Error", NoAnswer, MessageIcon::Error, TextEcho::Normal,
@@ -147,7 +147,7 @@ void TestStartupQuery::endsAfterReportingAGarbledAnswer_data() {
 void TestStartupQuery::endsAfterReportingAGarbledAnswer() {
     QFETCH(QString, fourthLine);
     QFETCH(QString, report);
-    m_program->folder.writeState(DeviceInfoLines({"a", "b", "c", fourthLine}));
+    m_program->folder.WriteState(DeviceInfoLines({"a", "b", "c", fourthLine}));
     m_program->Start();
     VerifyEndedWith({{"message", "Blumdrift", report, MessageIcon::Error}}, Failed);
 }
@@ -163,12 +163,12 @@ void TestStartupQuery::endsWhenTheToolIsMissing() {
 
 void TestStartupQuery::queriesOnlyOnce() {
     TForm1& form = m_program->Start();
-    QCOMPARE(m_program->folder.received().size(), 1);
+    QCOMPARE(m_program->folder.Received().size(), 1);
     form.hide();
     form.show();
     QCoreApplication::processEvents();
     form.FormActivate(&form);
-    QCOMPARE(m_program->folder.received().size(), 1);
+    QCOMPARE(m_program->folder.Received().size(), 1);
     QCOMPARE(form.PanelText(0), QStringLiteral("OS Version: 4.5.1.18"));
 }
 

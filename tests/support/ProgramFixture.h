@@ -16,7 +16,7 @@
 // window. The window is created by Start, so that a test can prepare the folder first.
 template <typename Form> class ProgramFixture {
 public:
-    ProgramFixture() { folder.installTool(); }
+    ProgramFixture() { folder.InstallTool(); }
 
     // Creates the window with the password prompt answered (cancelled for none) and lets it be
     // shown and activated, which runs the device query.

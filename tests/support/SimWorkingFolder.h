@@ -24,25 +24,25 @@ public:
     SimWorkingFolder(const SimWorkingFolder&) = delete;
     SimWorkingFolder& operator=(const SimWorkingFolder&) = delete;
 
-    QString path() const;
-    QString filePath(const QString& name) const;
+    QString Path() const;
+    QString FilePath(const QString& name) const;
 
     // Copies the simulator into the folder as an executable under this name.
-    void installTool(const QString& name = QStringLiteral("JavaLoader.exe")) const;
+    void InstallTool(const QString& name = QStringLiteral("JavaLoader.exe")) const;
 
     // Sets these top-level keys of the state file, creating it if missing; the simulator fills
     // in every key left out.
-    void writeState(const QJsonObject& partial) const;
-    QJsonObject state() const;
+    void WriteState(const QJsonObject& partial) const;
+    QJsonObject State() const;
 
     // The arguments of every invocation so far, oldest first.
-    QList<QStringList> received() const;
+    QList<QStringList> Received() const;
     // On Windows, the command line of every invocation exactly as the tool received it, the
     // password masked; oldest first.
-    QStringList receivedCommandLines() const;
+    QStringList ReceivedCommandLines() const;
 
-    QByteArray readFile(const QString& name) const;
-    void writeFile(const QString& name, const QByteArray& bytes) const;
+    QByteArray ReadFile(const QString& name) const;
+    void WriteFile(const QString& name, const QByteArray& bytes) const;
 
 private:
     QString m_previousCurrent;

@@ -16,15 +16,15 @@ void RecordingForm::SetProgressPosition(int position) {
 
 StartedProgram::StartedProgram(const QString& password, std::chrono::milliseconds toolWaitLimit) {
     if (!password.isEmpty())
-        folder.writeState({{"password", password}});
+        folder.WriteState({{"password", password}});
     Start(password, toolWaitLimit);
-    if (form->EndRequested() || folder.received().size() != 1)
+    if (form->EndRequested() || folder.Received().size() != 1)
         qFatal("StartedProgram: the device query did not succeed");
     dialogs.shown.clear();
 }
 
 QList<QStringList> StartedProgram::ReceivedSinceStart() const {
-    return folder.received().mid(1);
+    return folder.Received().mid(1);
 }
 
 QStringList StartedProgram::GridRow(int row) const {
@@ -35,5 +35,5 @@ QStringList StartedProgram::GridRow(int row) const {
 }
 
 void StartedProgram::RemoveTool() const {
-    QFile::remove(folder.filePath("JavaLoader.exe"));
+    QFile::remove(folder.FilePath("JavaLoader.exe"));
 }

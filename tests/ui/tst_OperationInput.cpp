@@ -60,7 +60,7 @@ private:
 
 void TestOperationInput::init() {
     StartedProgramTest::init();
-    m_program->folder.writeState(ModulesState({"Alpha", "Beta", "Gamma", "Delta", "Epsilon"}));
+    m_program->folder.WriteState(ModulesState({"Alpha", "Beta", "Gamma", "Delta", "Epsilon"}));
     QTest::mouseClick(m_program->form->btRetrieveFiles, Qt::LeftButton);
     m_program->form->PageControl->setCurrentIndex(1);
 }
@@ -76,7 +76,7 @@ void TestOperationInput::SelectModule(int row) {
 // refill selects, not on the module the user chose.
 void TestOperationInput::dropsAClickOnRemoveDuringASlowListing() {
     SelectModule(3);
-    m_program->folder.writeState(
+    m_program->folder.WriteState(
         {{"faults", QJsonObject{{"command", "dir"}, {"hangSeconds", 0.3}}}});
     PostMouse(m_program->form->btRemoveFile, QEvent::MouseButtonPress);
     PostMouse(m_program->form->btRemoveFile, QEvent::MouseButtonRelease);
@@ -135,7 +135,7 @@ void TestOperationInput::removesOneModuleForARepeatedClickOrKey() {
 // clicks while it is open.
 void TestOperationInput::noFileSelectedBoxLeavesTheWindowUsable() {
     SimWorkingFolder folder;
-    folder.installTool();
+    folder.InstallTool();
     RealMessages dialogs;
     dialogs.QueueText(QString());
     RecordingShell shell;
@@ -158,7 +158,7 @@ void TestOperationInput::noFileSelectedBoxLeavesTheWindowUsable() {
 
     QTest::mouseClick(form.btRetrieveFiles, Qt::LeftButton);
     QVERIFY(box->isVisible());
-    QCOMPARE(folder.received().size(), 2);
+    QCOMPARE(folder.Received().size(), 2);
     QVERIFY(form.strgrdFileList->RowCount() > 1);
     box->close();
 }
