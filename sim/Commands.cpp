@@ -1,7 +1,6 @@
 #include "Commands.h"
 
 #include "DefaultDevice.h"
-#include "DeviceClock.h"
 #include "HomeScreen.h"
 #include "PseudoRandom.h"
 #include "Reports.h"

@@ -71,3 +71,7 @@ const Module* FindModule(const DeviceState& state, const QString& name) {
     }
     return nullptr;
 }
+
+QDateTime DeviceNow(const DeviceState& state) {
+    return QDateTime::currentDateTime().addSecs(state.clockOffsetSeconds);
+}

@@ -2,6 +2,7 @@
 
 #include "Module.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -25,3 +26,6 @@ DeviceState StateFromJson(const QJsonObject& object);
 QJsonObject StateToJson(const DeviceState& state);
 
 const Module* FindModule(const DeviceState& state, const QString& name);
+
+// The host's local time moved by the device's clock offset.
+QDateTime DeviceNow(const DeviceState& state);
