@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -35,6 +36,14 @@ struct ProcessRequest {
 };
 
 inline constexpr qsizetype StandardErrorKept = qsizetype{64} * 1024;
+
+// Appends what fits of a chunk of standard error within StandardErrorKept; the rest is dropped,
+// so a flood cannot exhaust memory.
+inline void KeepStandardError(QByteArray& kept, const char* data, qsizetype size) {
+    const qsizetype room = StandardErrorKept - kept.size();
+    if (room > 0)
+        kept.append(data, std::min(room, size));
+}
 
 // Starts the command line as a child process, its standard input the null device, and blocks
 // until it ends, or until the question at a wait mark answers that it is to be stopped, in which

@@ -33,17 +33,14 @@ ProcessRun StartFailure(const QString& program) {
                       QStringLiteral("The file is not a program that can be run."));
 }
 
-// Keeps the first StandardErrorKept bytes of what the child writes there and drops the rest, so
-// a flood cannot exhaust memory.
+// Empties the child's standard error into what is kept of it.
 class ErrorDrain {
 public:
     explicit ErrorDrain(QProcess& process) : m_process(process) {}
 
     void Take() {
         const QByteArray chunk = m_process.readAllStandardError();
-        const qsizetype room = StandardErrorKept - m_kept.size();
-        if (room > 0)
-            m_kept.append(chunk.left(room));
+        KeepStandardError(m_kept, chunk.constData(), chunk.size());
     }
     QByteArray Kept() const { return m_kept; }
 

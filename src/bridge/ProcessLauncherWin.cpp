@@ -191,9 +191,7 @@ ProcessRun RunProcess(const ProcessRequest& request) {
                                    capture.write(data, size);
                            }),
                  PipeDrain(errorRead.get(), [&kept](const char* data, qsizetype size) {
-                     const qsizetype room = StandardErrorKept - kept.size();
-                     if (room > 0)
-                         kept.append(data, std::min(room, size));
+                     KeepStandardError(kept, data, size);
                  })};
     std::chrono::milliseconds deadline = request.waitLimit;
     bool stopped = false;

@@ -23,6 +23,8 @@ AppError SystemError(const ProcessRun& run) {
         QStringLiteral("System Error.  Code: %1.\r\n%2").arg(run.systemErrorCode).arg(text));
 }
 
+const QString StoppedText = QStringLiteral("JavaLoader.exe did not finish in time and was stopped");
+
 QString FirstLine(const QByteArray& bytes) {
     const qsizetype end = bytes.indexOf('\n');
     return QString::fromLocal8Bit(end < 0 ? bytes : bytes.left(end)).trimmed();
@@ -44,7 +46,7 @@ QString ToolFailureText(const ProcessRun& run) {
             return QStringLiteral("JavaLoader.exe stopped unexpectedly: %1").arg(said);
         return QStringLiteral("JavaLoader.exe stopped unexpectedly.");
     case ProcessRun::Ending::TimedOut:
-        return QStringLiteral("JavaLoader.exe did not finish in time and was stopped.");
+        return StoppedText + u'.';
     case ProcessRun::Ending::NotStarted:
         break;
     }
@@ -124,6 +126,6 @@ ProcessRun ToolRunner::Run(const QString& commandLine, quint16 showMode,
     ProcessRun run = RunProcess({commandLine, showMode, outputFile, m_waitLimit, askToStop});
     LogToolRun(commandLine, DevicePassword, run);
     if (run.ending == ProcessRun::Ending::TimedOut)
-        throw AppError(QStringLiteral("JavaLoader.exe did not finish in time and was stopped"));
+        throw AppError(StoppedText);
     return run;
 }
