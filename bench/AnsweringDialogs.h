@@ -17,4 +17,6 @@ public:
     }
     bool AskYesNo(const QString&, const QString&) override { return false; }
     std::optional<QString> ChooseFile(const QString&) override { return std::nullopt; }
+    bool AskToStopTool(const QString&, const EndNotifier&) override { return false; }
+    void ShowBusy(bool) override {}
 };

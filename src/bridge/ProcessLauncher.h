@@ -24,15 +24,18 @@ struct ProcessRun {
     QString systemErrorText;
 };
 
+class EndNotifier;
+class QIODevice;
+
 struct ProcessRequest {
     QString commandLine;
-    quint16 showMode = 0;
-    // Receives the child's standard output when set; otherwise the output is discarded.
-    QString standardOutputFile;
+    // The child's console window is hidden rather than shown (Windows; elsewhere there is none).
+    bool hiddenConsole = true;
     // How long to wait before asking `stopAtMark` whether to stop the child; asked again after
-    // each further period. Without a question the child is stopped at the first mark.
+    // each further period. Without a question the child is stopped at the first mark. The
+    // question is handed the child, which announces its end, so that it can close itself then.
     std::chrono::milliseconds waitLimit{0};
-    std::function<bool()> stopAtMark;
+    std::function<bool(const EndNotifier& child)> stopAtMark;
 };
 
 inline constexpr qsizetype StandardErrorKept = qsizetype{64} * 1024;
@@ -45,8 +48,11 @@ inline void KeepStandardError(QByteArray& kept, const char* data, qsizetype size
         kept.append(data, std::min(room, size));
 }
 
-// Starts the command line as a child process, its standard input the null device, and blocks
-// until it ends, or until the question at a wait mark answers that it is to be stopped, in which
-// case the child is killed. No shell is involved; events are processed only while the question
-// is open.
-ProcessRun RunProcess(const ProcessRequest& request);
+// Starts the command line as a child process, its standard input the null device, and returns
+// once it has ended, or once the question at a wait mark has answered that it is to be stopped,
+// in which case the child is killed. No shell is involved. What the child writes to standard
+// output goes to `output` when given and is dropped otherwise.
+//
+// The caller's thread keeps running its event loop meanwhile, so that its windows paint and
+// answer the system: the caller keeps input away from whatever must not be used during the run.
+ProcessRun RunProcess(const ProcessRequest& request, QIODevice* output);

@@ -1,10 +1,10 @@
 #include "bridge/ToolRunner.h"
 
 #include "bridge/AppError.h"
-#include "bridge/FileErrors.h"
 #include "bridge/JavaLoaderCommands.h"
 #include "bridge/ProgramLocator.h"
 #include "bridge/ProgramVariables.h"
+#include "bridge/ScratchFile.h"
 #include "bridge/ToolLog.h"
 #include "bridge/UserDialogs.h"
 
@@ -24,6 +24,18 @@ AppError SystemError(const ProcessRun& run) {
 }
 
 const QString StoppedText = QStringLiteral("JavaLoader.exe did not finish in time and was stopped");
+
+// Shows the busy cursor for as long as it lives.
+class BusyWhile {
+public:
+    explicit BusyWhile(UserDialogs& dialogs) : m_dialogs(dialogs) { m_dialogs.ShowBusy(true); }
+    ~BusyWhile() { m_dialogs.ShowBusy(false); }
+    BusyWhile(const BusyWhile&) = delete;
+    BusyWhile& operator=(const BusyWhile&) = delete;
+
+private:
+    UserDialogs& m_dialogs;
+};
 
 QString FirstLine(const QByteArray& bytes) {
     const qsizetype end = bytes.indexOf('\n');
@@ -68,7 +80,7 @@ ToolRunner::ToolRunner(UserDialogs& dialogs, std::chrono::milliseconds waitLimit
     : m_dialogs(dialogs), m_waitLimit(waitLimit) {}
 
 void ToolRunner::RunAndWait(const QString& commandLine, quint16 showMode) {
-    const ProcessRun run = Run(commandLine, showMode, QString());
+    const ProcessRun run = Run(commandLine, showMode, nullptr);
     if (run.ending == ProcessRun::Ending::NotStarted)
         throw SystemError(run);
 }
@@ -81,7 +93,7 @@ ToolRunner::RunJavaLoader(QString command) { // NOLINT(performance-unnecessary-v
         return std::nullopt;
     }
     ToolCommandLine = JavaLoader::FullCommandLine(JavaLoader::RunPrefix, DevicePassword, command);
-    const ProcessRun run = Run(ToolCommandLine, ToolShowMode, QString());
+    const ProcessRun run = Run(ToolCommandLine, ToolShowMode, nullptr);
     if (run.ending == ProcessRun::Ending::NotStarted)
         throw SystemError(run);
     return run;
@@ -97,15 +109,12 @@ std::optional<ProcessRun> ToolRunner::RunCommand(const QString& command) {
 
 ProcessRun ToolRunner::RunJavaLoaderCaptured(const QString& commandLine,
                                              const QString& captureFile) {
-    QFile capture(captureFile);
-    if (!capture.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw FileOpenError(captureFile, true);
-    capture.close();
-    return Run(commandLine, ToolShowMode, captureFile);
+    QFile capture;
+    CreateScratchFile(capture, captureFile);
+    return Run(commandLine, ToolShowMode, &capture);
 }
 
-ProcessRun ToolRunner::Run(const QString& commandLine, quint16 showMode,
-                           const QString& outputFile) {
+ProcessRun ToolRunner::Run(const QString& commandLine, quint16 showMode, QIODevice* output) {
     if (commandLine.size() > MaxCommandLineLength)
         throw AppError(QStringLiteral("The command line for JavaLoader.exe is %1 characters long; "
                                       "it may have at most %2. Nothing was run")
@@ -114,16 +123,18 @@ ProcessRun ToolRunner::Run(const QString& commandLine, quint16 showMode,
     int marks = 0;
     // Stopping the tool while it changes the device can leave the device half-changed, so the
     // user decides, not a timer; the tool keeps running while the question is open.
-    const auto askToStop = [&] {
+    const auto askToStop = [&](const EndNotifier& tool) {
         ++marks;
         const auto waited = std::chrono::duration_cast<std::chrono::minutes>(m_waitLimit * marks);
-        return m_dialogs.AskYesNo(
-            ApplicationTitle,
+        return m_dialogs.AskToStopTool(
             QStringLiteral("JavaLoader.exe has been running for %1 minutes. Stop it? Stopping it "
                            "while it changes the device can leave the device half-changed.")
-                .arg(waited.count()));
+                .arg(waited.count()),
+            tool);
     };
-    ProcessRun run = RunProcess({commandLine, showMode, outputFile, m_waitLimit, askToStop});
+    const BusyWhile busy(m_dialogs);
+    ProcessRun run =
+        RunProcess({commandLine, showMode == HiddenConsole, m_waitLimit, askToStop}, output);
     LogToolRun(commandLine, DevicePassword, run);
     if (run.ending == ProcessRun::Ending::TimedOut)
         throw AppError(StoppedText);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 
+class QIODevice;
 class UserDialogs;
 
 // Whether the device tool lies in the working folder (a folder of its name does not count).
@@ -18,9 +19,10 @@ void ReportMissingTool(UserDialogs& dialogs);
 // with the first line of its standard error (or its status when it wrote none).
 QString ToolFailureText(const ProcessRun& run);
 
-// The only way the program starts the device tool. Every run blocks the calling (GUI) thread
-// until the tool ends. At each wait mark the user is asked whether to stop it; stopping
-// abandons the operation with an error.
+// The only way the program starts the device tool. Every run returns once the tool has ended;
+// meanwhile the calling (GUI) thread runs its event loop, so the windows paint and answer the
+// system, and the busy cursor shows. At each wait mark the user is asked whether to stop the
+// tool; stopping abandons the operation with an error.
 class ToolRunner {
 public:
     static constexpr std::chrono::milliseconds DefaultWaitLimit = std::chrono::minutes(10);
@@ -42,12 +44,13 @@ public:
     std::optional<ProcessRun> RunCommand(const QString& command);
 
     // Runs a complete command line with the tool's standard output in the capture file, which
-    // is emptied first and closed on return. A tool that cannot be started leaves it empty and
+    // is emptied first (a link or special file at its name is removed, never followed) and
+    // closed on return. A tool that cannot be started leaves it empty and
     // gives a run that ended NotStarted.
     ProcessRun RunJavaLoaderCaptured(const QString& commandLine, const QString& captureFile);
 
 private:
-    ProcessRun Run(const QString& commandLine, quint16 showMode, const QString& outputFile);
+    ProcessRun Run(const QString& commandLine, quint16 showMode, QIODevice* output);
 
     UserDialogs& m_dialogs;
     std::chrono::milliseconds m_waitLimit;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+class EndNotifier;
+
 enum class MessageIcon { None, Error };
 enum class TextEcho { Normal, Password };
 // Who a message box belongs to: the active window, which waits for it; no window, so that the
@@ -29,6 +31,15 @@ public:
 
     // The file-open dialog; `filter` is "description|pattern; pattern". No value when cancelled.
     virtual std::optional<QString> ChooseFile(const QString& filter) = 0;
+
+    // The question at a wait mark, whether to stop the running tool: true for Yes (stop). No,
+    // waiting on, is the default, so that a stray Return does not stop a run that may be
+    // changing the device. When the tool ends while the question is open, the question closes
+    // by itself, answered No.
+    virtual bool AskToStopTool(const QString& text, const EndNotifier& tool) = 0;
+
+    // Shows, or stops showing, that the program waits for the tool (the busy cursor).
+    virtual void ShowBusy(bool busy) = 0;
 };
 
 inline constexpr int MaxEntryLength = 255;

@@ -3,6 +3,7 @@
 #include "bridge/JavaLoaderCommands.h"
 #include "bridge/ProgramLocator.h"
 #include "bridge/ProgramVariables.h"
+#include "bridge/ScratchFile.h"
 #include "bridge/ShellLauncher.h"
 #include "bridge/ToolRunner.h"
 #include "bridge/UserDialogs.h"
@@ -45,12 +46,15 @@ void TakeAndShowScreenshot(const OperationContext& context) {
 } // namespace
 
 void SetDeviceTime(const OperationContext& context) {
-    RunUnderStatus(context, skSetTime, JavaLoader::SetTime);
+    RunUnderStatus(context, skSetTime, JavaLoader::SetTime,
+                   QStringLiteral("The device clock was not set."));
 }
 
 // An old picture that cannot be deleted would be taken for the new one: nothing is run then.
+// The tool writes the picture itself, so nothing special may stand at its name.
 void TakeScreenshot(const OperationContext& context) {
     context.window.UpdatePanel(skScreenShot, true);
+    ClearScratchName(JavaLoader::ScreenShotFile);
     if (FileIsPresent(JavaLoader::ScreenShotFile) && !QFile::remove(JavaLoader::ScreenShotFile)) {
         context.dialogs.ShowMessage(
             QStringLiteral("Error"),
@@ -79,7 +83,8 @@ void ClearEventLog(const OperationContext& context) {
     if (!context.dialogs.AskYesNo(QStringLiteral("Confirm"),
                                   QStringLiteral("Are you sure you want to Clear the Event Log")))
         return;
-    RunUnderStatus(context, skClearEventLog, JavaLoader::ClearLog);
+    RunUnderStatus(context, skClearEventLog, JavaLoader::ClearLog,
+                   QStringLiteral("The event log was not cleared."));
 }
 
 QString PaintProgram(const std::function<bool(const QString&)>& exists) {

@@ -10,14 +10,15 @@
 const GuardedOperation WipeApplications{
     QStringLiteral("PbxnYjjtvqJllm"),
     QStringLiteral(" (Case Sensitive) to continue with Wiping Apps:"), skWipeApps,
-    JavaLoader::WipeApps};
+    JavaLoader::WipeApps, QStringLiteral("The applications were not wiped from the device.")};
 const GuardedOperation WipeFileSystem{
     QStringLiteral("LzecQqqlQqxqpq"),
     QStringLiteral(" (Case Sensitive) to continue with Wiping File System:"), skWipeFileSys,
-    JavaLoader::WipeFileSystem};
-const GuardedOperation ResetItPolicy{QStringLiteral("EfggpJBUdmrwz"),
-                                     QStringLiteral(" (Case Sensitive) to Reset IT Policy:"),
-                                     skResetITPolicy, JavaLoader::ResetToFactory};
+    JavaLoader::WipeFileSystem, QStringLiteral("The device's file system was not wiped.")};
+const GuardedOperation ResetItPolicy{
+    QStringLiteral("EfggpJBUdmrwz"), QStringLiteral(" (Case Sensitive) to Reset IT Policy:"),
+    skResetITPolicy, JavaLoader::ResetToFactory,
+    QStringLiteral("The IT policy was not reset to factory defaults.")};
 
 void RunGuardedOperation(const OperationContext& context, const GuardedOperation& operation) {
     const QString prompt = QStringLiteral("Please enter \"") + operation.confirmationWord + u'"' +
@@ -32,5 +33,5 @@ void RunGuardedOperation(const OperationContext& context, const GuardedOperation
             MessageOwner::Screen);
         return;
     }
-    RunUnderStatus(context, operation.statusKind, operation.command);
+    RunUnderStatus(context, operation.statusKind, operation.command, operation.notDone);
 }

@@ -11,6 +11,8 @@ struct GuardedOperation {
     QString promptTail;
     TStatusKind statusKind;
     QString command;
+    // Said when the tool fails: what was not done to the device.
+    QString notDone;
 };
 
 extern const GuardedOperation WipeApplications;

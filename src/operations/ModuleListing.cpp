@@ -3,6 +3,7 @@
 #include "bridge/FileErrors.h"
 #include "bridge/JavaLoaderCommands.h"
 #include "bridge/ProgramVariables.h"
+#include "bridge/ScratchFile.h"
 #include "bridge/ToolRunner.h"
 #include "bridge/UserDialogs.h"
 #include "operations/ModuleRecords.h"
@@ -13,11 +14,6 @@
 #include <QSaveFile>
 
 namespace {
-
-void OpenForReading(QFile& file) {
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileOpenError(file.fileName(), false);
-}
 
 QByteArray RecordLines(const QList<ModuleRecord>& records) {
     qsizetype size = 0;
@@ -31,13 +27,15 @@ QByteArray RecordLines(const QList<ModuleRecord>& records) {
 }
 
 QList<ModuleRecord> ParseCapture() {
-    QFile capture(ListingCaptureFile);
-    OpenForReading(capture);
+    QFile capture;
+    OpenScratchFile(capture, ListingCaptureFile);
     return ParseModuleListing(capture, QLocale());
 }
 
 // Written whole or not at all: a listing abandoned at a bad line keeps the previous records.
+// The save file would write through a link at the name to wherever it points: it goes first.
 void SaveRecordFile(const QList<ModuleRecord>& records) {
+    ClearScratchName(RecordFile);
     QSaveFile file(RecordFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(RecordLines(records)) < 0 || !file.commit())
         throw FileOpenError(RecordFile, true);

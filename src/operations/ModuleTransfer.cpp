@@ -5,6 +5,7 @@
 #include "bridge/UserDialogs.h"
 #include "operations/ModuleCopies.h"
 #include "operations/StatusKind.h"
+#include "operations/ToolOperation.h"
 
 #include <optional>
 
@@ -67,7 +68,12 @@ void RemoveSelectedModule(const OperationContext& context) {
     window.UpdatePanel(skRemoveFile, true);
     window.SetProgressPosition(66);
     if (saved) {
-        context.runner.RunCommand(JavaLoader::EraseCommand(moduleName));
+        if (const std::optional<ProcessRun> run =
+                context.runner.RunCommand(JavaLoader::EraseCommand(moduleName)))
+            ReportedSuccess(context, *run,
+                            QStringLiteral("%1 was not removed from the device; its copy was "
+                                           "saved to the PC.")
+                                .arg(moduleName));
     } else {
         context.dialogs.ShowMessage(
             QStringLiteral("Error"),
@@ -88,7 +94,10 @@ void RemoveSelectedModule(const OperationContext& context) {
 void LoadModuleToDevice(const OperationContext& context) {
     context.window.UpdatePanel(skLoadToDevice, true);
     if (const std::optional<QString> path = context.dialogs.ChooseFile(ModuleFileFilter)) {
-        context.runner.RunCommand(JavaLoader::LoadCommand(*path));
+        if (const std::optional<ProcessRun> run =
+                context.runner.RunCommand(JavaLoader::LoadCommand(*path)))
+            ReportedSuccess(context, *run,
+                            QStringLiteral("%1 was not loaded onto the device.").arg(*path));
         context.window.ClickRetrieveFiles();
     }
     context.window.UpdatePanel(skLoadToDevice, false);

@@ -3,15 +3,23 @@
 #include "bridge/ToolRunner.h"
 #include "bridge/UserDialogs.h"
 
-void RunUnderStatus(const OperationContext& context, TStatusKind kind, const QString& command) {
+bool RunUnderStatus(const OperationContext& context, TStatusKind kind, const QString& command,
+                    const QString& notDone) {
     context.window.UpdatePanel(kind, true);
-    context.runner.RunCommand(command);
+    const std::optional<ProcessRun> run = context.runner.RunCommand(command);
+    // A missing tool has said so already.
+    const bool succeeded = run && ReportedSuccess(context, *run, notDone);
     context.window.UpdatePanel(kind, false);
+    return succeeded;
 }
 
-bool ReportedSuccess(const OperationContext& context, const ProcessRun& run) {
+bool ReportedSuccess(const OperationContext& context, const ProcessRun& run,
+                     const QString& notDone) {
     if (run.Succeeded())
         return true;
-    context.dialogs.ShowMessage(QStringLiteral("Error"), ToolFailureText(run), MessageIcon::Error);
+    const QString failure = ToolFailureText(run);
+    context.dialogs.ShowMessage(QStringLiteral("Error"),
+                                notDone.isEmpty() ? failure : notDone + u' ' + failure,
+                                MessageIcon::Error);
     return false;
 }

@@ -1,9 +1,9 @@
 #include "startup/DeviceQuery.h"
 
 #include "bridge/AppError.h"
-#include "bridge/FileErrors.h"
 #include "bridge/JavaLoaderCommands.h"
 #include "bridge/ProgramVariables.h"
+#include "bridge/ScratchFile.h"
 #include "bridge/ToolRunner.h"
 #include "bridge/UserDialogs.h"
 #include "startup/DeviceInfo.h"
@@ -20,9 +20,8 @@ QByteArray CaptureFourthLine(ToolRunner& runner) {
                                                              DevicePassword,
                                                              JavaLoader::DeviceInfo),
                                  DeviceInfoCaptureFile);
-    QFile capture(DeviceInfoCaptureFile);
-    if (!capture.open(QIODevice::ReadOnly))
-        throw FileOpenError(DeviceInfoCaptureFile, false);
+    QFile capture;
+    OpenScratchFile(capture, DeviceInfoCaptureFile);
     return ReadFourthLine(capture);
 }
 
@@ -32,7 +31,7 @@ void ShowStartupError(UserDialogs& dialogs, const QString& text) {
 
 void GiveUp(StartupWindow& window) {
     window.SetOsVersionPanel(QStringLiteral("Could Not Retrieve OS Ver."));
-    window.RequestEnd();
+    window.RequestEnd(StartupFailureStatus);
 }
 
 } // namespace
@@ -55,7 +54,7 @@ void QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs
         ShowStartupError(
             dialogs, QStringLiteral(
                          "Could not run JavaLoader.exe - File does not exist. Program will close"));
-        window.RequestEnd();
+        window.RequestEnd(StartupFailureStatus);
         return;
     }
     try {

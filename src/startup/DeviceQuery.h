@@ -12,6 +12,9 @@ extern quint8 FirstActivation;
 
 inline const QString DeviceInfoCaptureFile = QStringLiteral("dvinfo.tmp");
 
+// What the program ends with when start-up fails, so that a launcher or script can tell.
+inline constexpr int StartupFailureStatus = 1;
+
 // What start-up needs of the main window.
 class StartupWindow {
 public:
@@ -19,8 +22,9 @@ public:
     virtual void SetWindowEnabled(bool enabled) = 0;
     virtual void ProcessPendingMessages() = 0;
     virtual void SetOsVersionPanel(const QString& text) = 0;
-    // Asks the program to end once control is back in the event loop; the caller goes on.
-    virtual void RequestEnd() = 0;
+    // Asks the program to end with this status once control is back in the event loop; the
+    // caller goes on.
+    virtual void RequestEnd(int exitStatus) = 0;
 };
 
 // Asks once for the password that every tool run uses; Cancel gives the empty password.

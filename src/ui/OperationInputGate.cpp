@@ -1,7 +1,9 @@
 #include "ui/OperationInputGate.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMenu>
 #include <QWidget>
 #include <QWindow>
 
@@ -49,9 +51,18 @@ bool OperationInputGate::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Input reaches the window's platform window first and then the widget under it; either is
-// enough to stop it.
+// enough to stop it. A key shortcut arrives at its action, which belongs to the window when its
+// nearest widget does; a menu is a window of its own, so the widget it hangs from counts.
 bool OperationInputGate::InWindow(QObject* object) const {
     if (auto* widget = qobject_cast<QWidget*>(object))
         return widget->window() == &m_window;
+    if (qobject_cast<QAction*>(object)) {
+        for (QObject* owner = object->parent(); owner; owner = owner->parent()) {
+            if (auto* widget = qobject_cast<QWidget*>(owner);
+                widget && !qobject_cast<QMenu*>(widget))
+                return widget->window() == &m_window;
+        }
+        return false;
+    }
     return object->isWindowType() && static_cast<QWindow*>(object) == m_window.windowHandle();
 }

@@ -109,11 +109,11 @@ void TForm1::SetOsVersionPanel(const QString& text) {
     StatusBar1->Panel(0)->setText(text);
 }
 
-void TForm1::RequestEnd() {
-    m_endRequested = true;
+void TForm1::RequestEnd(int exitStatus) {
+    m_exitStatus = exitStatus;
     // Queued, so that a request made before the event loop runs still ends it.
     QMetaObject::invokeMethod(
-        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        qApp, [exitStatus] { QCoreApplication::exit(exitStatus); }, Qt::QueuedConnection);
 }
 
 QString TForm1::PanelText(int panel) const {
@@ -143,15 +143,26 @@ void TForm1::OnActivation() {
 // An operation abandoned by an error leaves no stale status behind: after the report the
 // status text is cleared and the progress bar hidden. Input that arrives while it runs is
 // dropped: a click kept for later would act on whatever the operation had selected by then.
+// A close asked for meanwhile waits for the operation, and its messages, to end.
 void TForm1::Guarded(Handler handler, QObject* sender) {
-    const OperationInputGate gate(*this);
-    if (RunGuarded(m_dialogs, [&] { (this->*handler)(sender); }))
-        return;
-    StatusBar1->Panel(1)->clear();
-    ProgressBar->hide();
+    ++m_operationsRunning;
+    {
+        const OperationInputGate gate(*this);
+        if (!RunGuarded(m_dialogs, [&] { (this->*handler)(sender); })) {
+            StatusBar1->Panel(1)->clear();
+            ProgressBar->hide();
+        }
+    }
+    if (--m_operationsRunning == 0 && m_closeWhenIdle)
+        close();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (m_operationsRunning > 0) {
+        m_closeWhenIdle = true;
+        event->ignore();
+        return;
+    }
     event->accept();
-    RequestEnd();
+    RequestEnd(0);
 }

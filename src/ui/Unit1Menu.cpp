@@ -77,7 +77,7 @@ void TForm1::BuildMenu() {
 }
 
 void TForm1::Exit1Click(QObject*) {
-    RequestEnd();
+    RequestEnd(0);
 }
 
 void TForm1::SetTime1Click(QObject*) {

@@ -1,5 +1,8 @@
 #include "ui/WidgetDialogs.h"
 
+#include "bridge/EndNotifier.h"
+#include "bridge/ProgramVariables.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -53,6 +56,28 @@ bool WidgetDialogs::AskYesNo(const QString& caption, const QString& text) {
     box.setEscapeButton(QMessageBox::No);
     CentreOnScreen(box);
     return box.exec() == QMessageBox::Yes;
+}
+
+bool WidgetDialogs::AskToStopTool(const QString& text, const EndNotifier& tool) {
+    QMessageBox box(QMessageBox::Question, ApplicationTitle, text,
+                    QMessageBox::Yes | QMessageBox::No);
+    ShowAsWritten(box);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    CentreOnScreen(box);
+    QObject::connect(&tool, &EndNotifier::Ended, &box, [&box] { box.done(QMessageBox::No); });
+    // The question wants an answer: the busy cursor is not for it.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int answer = box.exec();
+    QApplication::restoreOverrideCursor();
+    return answer == QMessageBox::Yes;
+}
+
+void WidgetDialogs::ShowBusy(bool busy) {
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 std::optional<QString> WidgetDialogs::ChooseFile(const QString& filter) {

@@ -11,6 +11,8 @@ public:
                                    TextEcho echo) override;
     bool AskYesNo(const QString& caption, const QString& text) override;
     std::optional<QString> ChooseFile(const QString& filter) override;
+    bool AskToStopTool(const QString& text, const EndNotifier& tool) override;
+    void ShowBusy(bool busy) override;
 };
 
 // "*.cod and *.jar files (*.cod *.jar)" for "*.cod and *.jar files |*.cod; *.jar".

@@ -309,10 +309,10 @@ void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
             QThread::msleep(50);
     };
     const QString stopped = QStringLiteral("JavaLoader.exe did not finish in time and was stopped");
-    m_dialogs->QueueYesNo(true);
+    m_dialogs->QueueStopAnswer(true);
     QCOMPARE(ResultOrError([&] { runner.RunJavaLoader(QStringLiteral("settime")); }), stopped);
     QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown[0].kind, QStringLiteral("yesno"));
+    QCOMPARE(m_dialogs->shown[0].kind, QStringLiteral("stop"));
     QCOMPARE(m_dialogs->shown[0].caption, QStringLiteral("Blumdrift"));
     QVERIFY(m_dialogs->shown[0].text.contains(QStringLiteral("Stop it? Stopping it while it "
                                                              "changes the device can leave the "
@@ -320,7 +320,7 @@ void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
 
     m_folder->WriteState(Faults({{"hangSeconds", 30}, {"command", "dir"}}));
     expectedRuns = 2;
-    m_dialogs->QueueYesNo(true);
+    m_dialogs->QueueStopAnswer(true);
     QCOMPARE(ResultOrError([&] {
                  runner.RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w dir"),
                                               QStringLiteral("FileListing.tmp"));
@@ -343,7 +343,7 @@ void TestToolRunner::waitsOnWhenTheUserSaysNo() {
     QVERIFY(run && run->Succeeded());
     QVERIFY(m_dialogs->shown.size() >= 2);
     for (const RecordingDialogs::Shown& shown : std::as_const(m_dialogs->shown))
-        QCOMPARE(shown.kind, QStringLiteral("yesno"));
+        QCOMPARE(shown.kind, QStringLiteral("stop"));
     QCOMPARE(m_folder->Received().size(), 1);
 }
 

@@ -123,7 +123,7 @@ void TestHostileTool::survivesAStrangeListing() {
 void TestHostileTool::survivesAHungTool() {
     StartedProgram program(QString(), 3s);
     program.folder.WriteState({{"faults", QJsonObject{{"hangSeconds", 60}}}});
-    program.dialogs.QueueYesNo(true);
+    program.dialogs.QueueStopAnswer(true);
     program.form->btSetTime->click();
     QCOMPARE(program.dialogs.MessageTexts(),
              QStringList{"JavaLoader.exe did not finish in time and was stopped."});

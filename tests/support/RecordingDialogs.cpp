@@ -1,5 +1,10 @@
 #include "support/RecordingDialogs.h"
 
+#include "bridge/EndNotifier.h"
+#include "bridge/ProgramVariables.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QTest>
 
 char* toString(const RecordingDialogs::Shown& shown) {
@@ -27,6 +32,23 @@ bool RecordingDialogs::AskYesNo(const QString& caption, const QString& text) {
     if (whileShown)
         whileShown();
     return !m_yesNoAnswers.isEmpty() && m_yesNoAnswers.takeFirst();
+}
+
+bool RecordingDialogs::AskToStopTool(const QString& text, const EndNotifier& tool) {
+    shown << Shown{QStringLiteral("stop"), ApplicationTitle, text};
+    if (whileShown)
+        whileShown();
+    const std::optional<bool> answer =
+        m_stopAnswers.isEmpty() ? std::optional(false) : m_stopAnswers.takeFirst();
+    if (answer)
+        return *answer;
+    bool ended = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(&tool, &EndNotifier::Ended, [&ended] { ended = true; });
+    while (!ended)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QObject::disconnect(connection);
+    return false;
 }
 
 std::optional<QString> RecordingDialogs::ChooseFile(const QString& filter) {

@@ -12,7 +12,7 @@
 class RecordingDialogs : public UserDialogs {
 public:
     struct Shown {
-        QString kind; // "message", "text", "yesno" or "file"
+        QString kind; // "message", "text", "yesno", "file" or "stop" (the wait mark's question)
         QString caption;
         QString text;
         MessageIcon icon = MessageIcon::None;
@@ -30,12 +30,19 @@ public:
                                    TextEcho echo) override;
     bool AskYesNo(const QString& caption, const QString& text) override;
     std::optional<QString> ChooseFile(const QString& filter) override;
+    // Answered from its own queue: Yes, No, or (no value) left open until the tool ends. No when
+    // the queue is empty.
+    bool AskToStopTool(const QString& text, const EndNotifier& tool) override;
+    void ShowBusy(bool busy) override { busyChanges << busy; }
 
     void QueueText(std::optional<QString> answer) { m_textAnswers << answer; }
     void QueueYesNo(bool yes) { m_yesNoAnswers << yes; }
     void QueueFile(std::optional<QString> path) { m_fileAnswers << path; }
+    void QueueStopAnswer(std::optional<bool> stop) { m_stopAnswers << stop; }
 
     QList<Shown> shown;
+    // Every change of the busy cursor, in order.
+    QList<bool> busyChanges;
     // Called while each message box, question or file dialog is open, to look at the window behind
     // it or at what the tool has done meanwhile.
     std::function<void()> whileShown;
@@ -46,4 +53,5 @@ private:
     QList<std::optional<QString>> m_textAnswers;
     QList<bool> m_yesNoAnswers;
     QList<std::optional<QString>> m_fileAnswers;
+    QList<std::optional<bool>> m_stopAnswers;
 };

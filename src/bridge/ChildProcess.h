@@ -1,0 +1,47 @@
+#pragma once
+
+#include "bridge/EndNotifier.h"
+#include "bridge/ProcessLauncher.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <optional>
+
+// One child process of the platform: Win32 on Windows, QProcess elsewhere. Its standard input is
+// the null device; what it writes to standard output and standard error arrives through pipes as
+// the event loop runs, and Ended is emitted once it has ended and both pipes are empty. The
+// waiting policy is RunProcess's, written once for both platforms.
+class ChildProcess : public EndNotifier {
+    Q_OBJECT
+public:
+    struct StartError {
+        // The platform's error number (0 when it gave none) and its text.
+        int code = 0;
+        QString text;
+    };
+
+    ChildProcess();
+    // A child still running is killed and waited for: none outlives the run that started it.
+    ~ChildProcess() override;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Starts the command line with no shell; the system's error when it cannot.
+    std::optional<StartError> Start(const QString& commandLine, bool hiddenConsole);
+    // Ends the child at once; Ended follows.
+    void Kill();
+
+    bool HasEnded() const;
+    // How it ended, once it has: exited by itself (with its status) or by a crash.
+    ProcessRun::Ending Ending() const;
+    int ExitCode() const;
+
+Q_SIGNALS:
+    void OutputRead(const QByteArray& bytes);
+    void ErrorRead(const QByteArray& bytes);
+
+private:
+    struct Platform;
+    std::unique_ptr<Platform> m_platform;
+};

@@ -1,0 +1,198 @@
+#include "bridge/ChildProcess.h"
+
+#include <QTimer>
+#include <QWinEventNotifier>
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include <qt_windows.h>
+
+namespace {
+
+constexpr DWORD PipeSize = 64 * 1024;
+// How often the pipes are emptied while the tool runs and says nothing; while it writes, they
+// are emptied as fast as the event loop comes round.
+constexpr int DrainInterval = 20;
+
+QString SystemMessage(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    QString message = length > 0 ? QString::fromWCharArray(text, int(length)) : QString();
+    LocalFree(text);
+    return message;
+}
+
+ChildProcess::StartError SystemError(DWORD code) {
+    return {int(code), SystemMessage(code)};
+}
+
+// A handle closed when it goes out of scope.
+class Handle {
+public:
+    Handle() = default;
+    explicit Handle(HANDLE handle) : m_handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { Close(); }
+
+    HANDLE get() const { return m_handle; }
+    HANDLE* receive() { return &m_handle; }
+    explicit operator bool() const { return m_handle != nullptr; }
+    void Reset(HANDLE handle) {
+        Close();
+        m_handle = handle;
+    }
+    void Close() {
+        if (m_handle)
+            CloseHandle(m_handle);
+        m_handle = nullptr;
+    }
+
+private:
+    HANDLE m_handle = nullptr;
+};
+
+SECURITY_ATTRIBUTES Inheritable() {
+    return {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+}
+
+HANDLE OpenNullDevice(DWORD access) {
+    SECURITY_ATTRIBUTES inheritable = Inheritable();
+    return CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool CreateChildPipe(Handle& ours, Handle& childs) {
+    SECURITY_ATTRIBUTES inheritable = Inheritable();
+    if (!CreatePipe(ours.receive(), childs.receive(), &inheritable, PipeSize))
+        return false;
+    SetHandleInformation(ours.get(), HANDLE_FLAG_INHERIT, 0);
+    return true;
+}
+
+// Reads what the pipe already holds, without ever blocking.
+QByteArray ReadAvailable(HANDLE pipe) {
+    QByteArray bytes;
+    std::array<char, size_t{16} * 1024> chunk{};
+    DWORD available = 0;
+    while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+        DWORD read = 0;
+        const DWORD wanted = std::min<DWORD>(available, DWORD(chunk.size()));
+        if (!ReadFile(pipe, chunk.data(), wanted, &read, nullptr) || read == 0)
+            break;
+        bytes.append(chunk.data(), qsizetype(read));
+    }
+    return bytes;
+}
+
+// An ending by an unhandled exception has an NTSTATUS error code as its status.
+bool EndedByException(DWORD status) {
+    return (status & 0xF0000000u) == 0xC0000000u;
+}
+
+} // namespace
+
+struct ChildProcess::Platform {
+    Handle process;
+    Handle outputRead;
+    Handle errorRead;
+    QTimer drain;
+    QWinEventNotifier* endNotifier = nullptr;
+    bool ended = false;
+    DWORD status = 0;
+};
+
+ChildProcess::ChildProcess() : m_platform(std::make_unique<Platform>()) {
+    m_platform->drain.setInterval(DrainInterval);
+    connect(&m_platform->drain, &QTimer::timeout, this, [this] {
+        const QByteArray output = ReadAvailable(m_platform->outputRead.get());
+        const QByteArray error = ReadAvailable(m_platform->errorRead.get());
+        m_platform->drain.setInterval(output.isEmpty() && error.isEmpty() ? DrainInterval : 0);
+        if (!output.isEmpty())
+            Q_EMIT OutputRead(output);
+        if (!error.isEmpty())
+            Q_EMIT ErrorRead(error);
+    });
+}
+
+ChildProcess::~ChildProcess() {
+    if (m_platform->process && !m_platform->ended) {
+        TerminateProcess(m_platform->process.get(), 1);
+        WaitForSingleObject(m_platform->process.get(), INFINITE);
+    }
+}
+
+std::optional<ChildProcess::StartError> ChildProcess::Start(const QString& commandLine,
+                                                            bool hiddenConsole) {
+    // CreateProcessW may write into its command line, so it gets a writable copy of its own.
+    std::vector<wchar_t> line(size_t(commandLine.size()) + 1, L'\0');
+    commandLine.toWCharArray(line.data());
+
+    // The child writes into pipes that only this process reads: no handle of a capture file
+    // outlives the run in a console host or elsewhere, so it can be read and deleted at once.
+    const Handle input(OpenNullDevice(GENERIC_READ));
+    Handle outputWrite;
+    Handle errorWrite;
+    if (!input || !CreateChildPipe(m_platform->outputRead, outputWrite) ||
+        !CreateChildPipe(m_platform->errorRead, errorWrite))
+        return SystemError(GetLastError());
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
+    startup.wShowWindow = hiddenConsole ? SW_HIDE : SW_SHOW;
+    startup.hStdInput = input.get();
+    startup.hStdOutput = outputWrite.get();
+    startup.hStdError = errorWrite.get();
+    PROCESS_INFORMATION started{};
+    const BOOL created = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                                        CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS, nullptr,
+                                        nullptr, &startup, &started);
+    // Taken at once, before any other call can overwrite it.
+    const DWORD createError = created ? 0 : GetLastError();
+    if (!created)
+        return SystemError(createError);
+    // The child holds its own copies of the write ends.
+    outputWrite.Close();
+    errorWrite.Close();
+    CloseHandle(started.hThread);
+    m_platform->process.Reset(started.hProcess);
+
+    m_platform->endNotifier = new QWinEventNotifier(started.hProcess, this);
+    connect(m_platform->endNotifier, &QWinEventNotifier::activated, this, [this] {
+        m_platform->endNotifier->setEnabled(false);
+        m_platform->drain.stop();
+        // The child has closed its ends of the pipes: what they hold is all there is.
+        const QByteArray output = ReadAvailable(m_platform->outputRead.get());
+        if (!output.isEmpty())
+            Q_EMIT OutputRead(output);
+        const QByteArray error = ReadAvailable(m_platform->errorRead.get());
+        if (!error.isEmpty())
+            Q_EMIT ErrorRead(error);
+        GetExitCodeProcess(m_platform->process.get(), &m_platform->status);
+        m_platform->ended = true;
+        Q_EMIT Ended();
+    });
+    m_platform->drain.start();
+    return std::nullopt;
+}
+
+void ChildProcess::Kill() {
+    TerminateProcess(m_platform->process.get(), 1);
+}
+
+bool ChildProcess::HasEnded() const {
+    return m_platform->ended;
+}
+
+ProcessRun::Ending ChildProcess::Ending() const {
+    return EndedByException(m_platform->status) ? ProcessRun::Ending::Crashed
+                                                : ProcessRun::Ending::Exited;
+}
+
+int ChildProcess::ExitCode() const {
+    return int(m_platform->status);
+}
