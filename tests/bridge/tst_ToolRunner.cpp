@@ -58,6 +58,7 @@ private Q_SLOTS:
 
     void stopsAToolThatDoesNotFinishInTime();
     void waitsOnWhenTheUserSaysNo();
+    void goesOnWhenTheToolEndsWhileTheQuestionIsOpen();
     void logsRunsWithThePasswordMasked();
 
 private:
@@ -345,6 +346,19 @@ void TestToolRunner::waitsOnWhenTheUserSaysNo() {
     for (const RecordingDialogs::Shown& shown : std::as_const(m_dialogs->shown))
         QCOMPARE(shown.kind, QStringLiteral("stop"));
     QCOMPARE(m_folder->Received().size(), 1);
+}
+
+// The question left open: the tool's end closes it, and the run is the tool's own, not stopped.
+void TestToolRunner::goesOnWhenTheToolEndsWhileTheQuestionIsOpen() {
+    m_folder->InstallTool();
+    m_folder->WriteState(Faults({{"hangSeconds", 1}, {"command", "settime"}}));
+    ToolRunner runner(*m_dialogs, 300ms);
+    m_dialogs->QueueStopAnswer(std::nullopt);
+    const std::optional<ProcessRun> run = runner.RunJavaLoader(QStringLiteral("settime"));
+    QVERIFY(run && run->Succeeded());
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown[0].kind, QStringLiteral("stop"));
+    QCOMPARE(m_dialogs->busyChanges, (QList<bool>{true, false}));
 }
 
 void TestToolRunner::logsRunsWithThePasswordMasked() {

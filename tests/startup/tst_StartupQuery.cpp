@@ -58,6 +58,7 @@ void TestStartupQuery::VerifyEndedWith(const QList<Shown>& shown, const QString&
     QCOMPARE(m_program->dialogs.shown.mid(1), shown);
     QCOMPARE(m_program->form->PanelText(0), panelText);
     QVERIFY(m_program->form->EndRequested());
+    QCOMPARE(m_program->form->ExitStatus(), StartupFailureStatus);
     QVERIFY(!m_program->form->isEnabled());
     QVERIFY(!QFile::exists(QStringLiteral("dvinfo.tmp")));
 }

@@ -1,3 +1,4 @@
+#include "bridge/EndNotifier.h"
 #include "startup/ExceptionReport.h"
 #include "ui/WidgetDialogs.h"
 
@@ -38,7 +39,48 @@ private Q_SLOTS:
     void showsTextsAsWritten();
     void centresTheScreenBoxOnTheScreen();
     void openDialogShowsTheFilterDescriptionAsWritten();
+    void stopQuestionWaitsOnUnlessAskedToStop_data();
+    void stopQuestionWaitsOnUnlessAskedToStop();
 };
+
+// Return answers the question at the wait mark with its default: wait on. The question closes by
+// itself, answered No, when the tool ends while it is open. It shows the ordinary cursor over
+// the busy one.
+void TestWidgetDialogs::stopQuestionWaitsOnUnlessAskedToStop_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("Return") << "return" << false;
+    QTest::newRow("the tool ends") << "end" << false;
+    QTest::newRow("Yes") << "yes" << true;
+}
+
+void TestWidgetDialogs::stopQuestionWaitsOnUnlessAskedToStop() {
+    QFETCH(QString, action);
+    QFETCH(bool, stop);
+    WidgetDialogs dialogs;
+    EndNotifier tool;
+    bool seen = false;
+    WhenOpen<QMessageBox>([&](QMessageBox& box) {
+        QCOMPARE(box.windowTitle(), QStringLiteral("Blumdrift"));
+        QCOMPARE(box.text(), QStringLiteral("Stop it?"));
+        QCOMPARE(box.icon(), QMessageBox::Question);
+        QCOMPARE(box.defaultButton(), box.button(QMessageBox::No));
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+        seen = true;
+        if (action == QStringLiteral("return"))
+            QTest::keyClick(&box, Qt::Key_Return);
+        else if (action == QStringLiteral("end"))
+            Q_EMIT tool.Ended();
+        else
+            box.button(QMessageBox::Yes)->click();
+    });
+    dialogs.ShowBusy(true);
+    QCOMPARE(dialogs.AskToStopTool(QStringLiteral("Stop it?"), tool), stop);
+    QVERIFY(seen);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    dialogs.ShowBusy(false);
+    QVERIFY(!QApplication::overrideCursor());
+}
 
 void TestWidgetDialogs::errorReportIsAStopBoxUnderTheTitle() {
     WidgetDialogs dialogs;
