@@ -109,11 +109,14 @@ void TForm1::SetOsVersionPanel(const QString& text) {
     StatusBar1->Panel(0)->setText(text);
 }
 
+// A failure already asked for is not overridden by a later plain end, such as the close that a
+// failed start-up was waiting for.
 void TForm1::RequestEnd(int exitStatus) {
-    m_exitStatus = exitStatus;
+    if (!m_exitStatus || exitStatus != 0)
+        m_exitStatus = exitStatus;
     // Queued, so that a request made before the event loop runs still ends it.
     QMetaObject::invokeMethod(
-        qApp, [exitStatus] { QCoreApplication::exit(exitStatus); }, Qt::QueuedConnection);
+        this, [this] { QCoreApplication::exit(ExitStatus()); }, Qt::QueuedConnection);
 }
 
 QString TForm1::PanelText(int panel) const {
