@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// Files of the program's own in the working folder that more than one layer names: what start-up
+// writes, and the help that the window opens.
+inline const QString DeviceInfoCaptureFile = QStringLiteral("dvinfo.tmp");
+inline const QString HelpFile = QStringLiteral("Blumdrift.chm");
