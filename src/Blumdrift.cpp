@@ -1,4 +1,5 @@
 #include "bridge/ProgramVariables.h"
+#include "operations/CopyRecovery.h"
 #include "startup/FolderLock.h"
 #include "ui/ProgramWindows.h"
 #include "ui/WidgetDialogs.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
         ReportFolderRefusal(dialogs, refusal);
         return EXIT_FAILURE;
     }
+    RecoverSetAsideCopies(dialogs);
     ProgramWindows windows(dialogs);
     windows.form1.show();
     return QApplication::exec();

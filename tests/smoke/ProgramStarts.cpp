@@ -74,6 +74,7 @@ private Q_SLOTS:
     void waitsAtThePasswordPromptSilently();
     void refusesASecondProgramInTheSameFolder();
     void takesOverTheLockOfAProgramThatCrashed();
+    void recoversSetAsideCopiesBeforeThePasswordPrompt();
 
 private:
     QString FilePath(const QString& name) const { return m_folder->filePath(name); }
@@ -174,6 +175,21 @@ void ProgramStarts::takesOverTheLockOfAProgramThatCrashed() {
     Program next;
     StartHoldingTheLock(next);
     QCOMPARE(next.state(), QProcess::Running);
+}
+
+// The earlier copy is back under its name before the program asks for the password or runs the
+// tool; the message box that says so waits.
+void ProgramStarts::recoversSetAsideCopiesBeforeThePasswordPrompt() {
+    QFile setAside(FilePath(QStringLiteral("Blumdrift set aside 1 beta.cod")));
+    QVERIFY(setAside.open(QIODevice::WriteOnly) && setAside.write("an earlier copy") == 15);
+    setAside.close();
+    Program program;
+    Start(program);
+
+    QTRY_VERIFY(QFile::exists(FilePath(QStringLiteral("beta.cod"))));
+    QVERIFY(!setAside.exists());
+    QCOMPARE(program.state(), QProcess::Running);
+    QVERIFY(!QFile::exists(FilePath(QStringLiteral("JavaLoaderSim.log"))));
 }
 
 QTEST_GUILESS_MAIN(ProgramStarts)
