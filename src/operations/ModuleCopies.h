@@ -34,7 +34,7 @@ public:
 
 private:
     struct Stamp {
-        qint64 size = -1;
+        qint64 size = -1; // no such file
         QDateTime modified;
         friend bool operator==(const Stamp&, const Stamp&) = default;
     };
