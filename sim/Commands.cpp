@@ -81,7 +81,7 @@ Outcome Save(const QString& name, DeviceState& state, const Faults& faults) {
     if (module == nullptr) {
         return Failure(QStringLiteral("Error: no module named ") + name);
     }
-    const QByteArray bytes = ModuleBytes(*module, state);
+    const QByteArray bytes = faults.saveEmpty ? QByteArray() : ModuleBytes(*module, state);
     if (faults.saveFragmentBytes) {
         WriteFile(PartFileName(name, 0), bytes.left(*faults.saveFragmentBytes));
         return Failure(QStringLiteral("Error: cannot write ") + PartFileName(name, 0) +

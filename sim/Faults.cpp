@@ -72,6 +72,7 @@ Faults FaultsFor(const QJsonObject& knobs, const QString& commandWord) {
         knobs["noScreenshot"].toBool(),
         Integer(knobs, "saveFragmentBytes"),
         Integer(knobs, "savePartBytes"),
+        knobs["saveEmpty"].toBool(),
         error.isString() ? std::optional(error.toString().toUtf8()) : std::nullopt,
     };
 }

@@ -20,6 +20,8 @@ struct Faults {
     std::optional<qint64> saveFragmentBytes;
     // A save that splits the copy into parts of this many bytes: NAME.cod, NAME-1.cod, ...
     std::optional<qint64> savePartBytes;
+    // A save that writes an empty copy and ends with status 0.
+    bool saveEmpty = false;
     // Written to standard error before anything the command itself says there.
     std::optional<QByteArray> standardError;
 };

@@ -1,8 +1,12 @@
 #include "bridge/ProgramVariables.h"
+#include "operations/CopyRecovery.h"
+#include "startup/FolderLock.h"
 #include "ui/ProgramWindows.h"
 #include "ui/WidgetDialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <cstdlib>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -10,6 +14,13 @@ int main(int argc, char* argv[]) {
     // Lets the desktop match the window to the menu entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("org.blumdrift.Blumdrift"));
     WidgetDialogs dialogs;
+    // Held until the program ends, so that nothing below meets another Blumdrift's files.
+    const FolderLock lock(QDir::currentPath());
+    if (const QString refusal = lock.Refusal(); !refusal.isEmpty()) {
+        ReportFolderRefusal(dialogs, refusal);
+        return EXIT_FAILURE;
+    }
+    RecoverSetAsideCopies(dialogs);
     ProgramWindows windows(dialogs);
     windows.form1.show();
     return QApplication::exec();

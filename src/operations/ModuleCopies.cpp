@@ -1,7 +1,7 @@
 #include "operations/ModuleCopies.h"
 
 #include "bridge/AppError.h"
-#include "bridge/ProgramLocator.h"
+#include "operations/CopyNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,27 +10,11 @@
 
 namespace {
 
-// Names that differ only in case are one file where the tool runs.
-#ifdef Q_OS_WIN
-constexpr Qt::CaseSensitivity FileNameCase = Qt::CaseInsensitive;
-#else
-constexpr Qt::CaseSensitivity FileNameCase = Qt::CaseSensitive;
-#endif
-
-bool IsCopyName(const QString& fileName, const QString& moduleName) {
-    if (fileName.size() <= moduleName.size() || !fileName.startsWith(moduleName, FileNameCase))
-        return false;
-    const QChar next = fileName[moduleName.size()];
-    return next == u'.' || next == u'-';
-}
-
-// A name of our own that no module's copy can have, free in the working folder.
-QString SetAsideName(const QString& fileName) {
-    for (int number = 1;; ++number) {
-        QString name = QStringLiteral("Blumdrift set aside %1 %2").arg(number).arg(fileName);
-        if (!QFileInfo::exists(name))
-            return name;
-    }
+bool IsAnotherModulesCopy(const QString& fileName, const QString& moduleName,
+                          const QStringList& listedModules) {
+    return std::any_of(listedModules.begin(), listedModules.end(), [&](const QString& listed) {
+        return listed.compare(moduleName, FileNameCase) != 0 && IsCopyName(fileName, listed);
+    });
 }
 
 } // namespace
@@ -43,59 +27,83 @@ bool IsPlainFileName(const QString& name) {
     });
 }
 
-ModuleCopies::ModuleCopies(const QString& moduleName) : m_moduleName(moduleName) {
-    for (const QString& fileName : Snapshot().keys()) {
+ModuleCopies::ModuleCopies(const QString& moduleName, const QStringList& listedModules)
+    : m_moduleName(moduleName), m_before(Snapshot()) {
+    for (const QString& fileName : m_before.keys()) {
         const QString aside = SetAsideName(fileName);
-        if (!QFile::rename(fileName, aside)) {
+        // Another module's copy stays where its owner looks for it; should the save write its
+        // name, the duplicate keeps what it held.
+        const bool staysInPlace = IsAnotherModulesCopy(fileName, moduleName, listedModules);
+        if (!(staysInPlace ? QFile::copy(fileName, aside) : QFile::rename(fileName, aside))) {
             PutBack();
             throw AppError(QStringLiteral("The earlier copy %1 cannot be set aside, so %2 was "
                                           "not removed from the device")
                                .arg(fileName, moduleName));
         }
         m_setAside.append({fileName, aside});
+        if (!staysInPlace)
+            m_before.remove(fileName);
     }
-    m_before = Snapshot();
 }
 
 ModuleCopies::~ModuleCopies() {
     PutBack();
 }
 
-bool ModuleCopies::NewCopyWritten() const {
-    const QMap<QString, Stamp> after = Snapshot();
+bool ModuleCopies::WholeCopyWritten() const {
+    const Stamps after = Snapshot();
+    bool written = false;
     for (auto it = after.begin(); it != after.end(); ++it) {
-        if (m_before.value(it.key(), Stamp{-1, {}}) != it.value())
-            return true;
-    }
-    return false;
-}
-
-// A set-aside copy that cannot be removed stays under its own name beside the new one.
-void ModuleCopies::KeepNewCopies() {
-    m_setAside.removeIf([](const std::pair<QString, QString>& copy) {
-        if (!FileIsPresent(copy.first))
+        if (!Written(it.key(), after))
+            continue;
+        if (it.value().size == 0)
             return false;
-        QFile::remove(copy.second);
-        return true;
-    });
-    PutBack();
+        written = true;
+    }
+    return written;
 }
 
-// A copy that cannot go back stays under its set-aside name rather than being lost.
-void ModuleCopies::PutBack() {
-    for (const auto& [fileName, aside] : std::as_const(m_setAside)) {
-        if (!QFileInfo::exists(fileName) || QFile::remove(fileName))
-            QFile::rename(aside, fileName);
+// An earlier copy that cannot take its new name stays under its set-aside name, which the next
+// start recovers.
+void ModuleCopies::KeepNewCopies() {
+    const Stamps after = Snapshot();
+    for (const Earlier& copy : std::as_const(m_setAside)) {
+        if (after.contains(copy.fileName) && Written(copy.fileName, after))
+            QFile::rename(copy.aside, EarlierCopyName(copy.fileName));
+        else
+            Restore(copy, after);
     }
     m_setAside.clear();
 }
 
-QMap<QString, ModuleCopies::Stamp> ModuleCopies::Snapshot() const {
-    QMap<QString, Stamp> copies;
+bool ModuleCopies::Written(const QString& fileName, const Stamps& after) const {
+    return after.value(fileName) != m_before.value(fileName);
+}
+
+// A duplicate of a copy the save left alone is not needed; otherwise the earlier copy takes its
+// name again, replacing what the save wrote there.
+void ModuleCopies::Restore(const Earlier& copy, const Stamps& after) const {
+    if (after.contains(copy.fileName) && !Written(copy.fileName, after)) {
+        QFile::remove(copy.aside);
+        return;
+    }
+    if (!QFileInfo::exists(copy.fileName) || QFile::remove(copy.fileName))
+        QFile::rename(copy.aside, copy.fileName);
+}
+
+void ModuleCopies::PutBack() {
+    const Stamps after = Snapshot();
+    for (const Earlier& copy : std::as_const(m_setAside))
+        Restore(copy, after);
+    m_setAside.clear();
+}
+
+ModuleCopies::Stamps ModuleCopies::Snapshot() const {
+    Stamps copies;
     const QFileInfoList files =
         QDir::current().entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     for (const QFileInfo& file : files) {
-        if (IsCopyName(file.fileName(), m_moduleName))
+        if (IsCopyName(file.fileName(), m_moduleName) && !IsProgramFile(file.fileName()))
             copies.insert(file.fileName(), {file.size(), file.lastModified()});
     }
     return copies;

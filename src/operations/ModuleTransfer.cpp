@@ -16,6 +16,13 @@ QString SelectedModuleName(const OperationWindow& window) {
     return row > 0 ? window.GridCell(0, row) : QString();
 }
 
+QStringList ListedModuleNames(const OperationWindow& window) {
+    QStringList names;
+    for (int row = 1; row < window.GridRowCount(); ++row)
+        names.append(window.GridCell(0, row));
+    return names;
+}
+
 // The name stands in the copy's file name: one that is not a plain file name would put the copy,
 // and the check for it, outside the working folder.
 void ReportRefusal(const QString& moduleName, UserDialogs& dialogs) {
@@ -32,12 +39,13 @@ void ReportRefusal(const QString& moduleName, UserDialogs& dialogs) {
                         MessageIcon::Error);
 }
 
-// Only a save that ended with status 0 and wrote a copy vouches for a whole copy on the PC.
+// Only a save that ended with status 0 and wrote a copy, none of it empty, vouches for a whole
+// copy on the PC.
 bool SaveCopy(const OperationContext& context, const QString& moduleName) {
-    ModuleCopies copies(moduleName);
+    ModuleCopies copies(moduleName, ListedModuleNames(context.window));
     const std::optional<ProcessRun> run =
         context.runner.RunCommand(JavaLoader::SaveCommand(moduleName));
-    if (!run || !run->Succeeded() || !copies.NewCopyWritten())
+    if (!run || !run->Succeeded() || !copies.WholeCopyWritten())
         return false;
     copies.KeepNewCopies();
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bridge/ProgramFiles.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -9,8 +11,6 @@ class UserDialogs;
 // 1 until the device query has succeeded: while it is set, every activation of the main window
 // runs the query.
 extern quint8 FirstActivation;
-
-inline const QString DeviceInfoCaptureFile = QStringLiteral("dvinfo.tmp");
 
 // What the program ends with when start-up fails, so that a launcher or script can tell.
 inline constexpr int StartupFailureStatus = 1;

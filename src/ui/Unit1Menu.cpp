@@ -1,5 +1,6 @@
 // The main menu: every Tools item runs its button's handler, the Help menu opens the help file
 // and the About window.
+#include "bridge/ProgramFiles.h"
 #include "bridge/ShellLauncher.h"
 #include "ui/ImageList.h"
 #include "ui/Unit1.h"
@@ -122,7 +123,7 @@ void TForm1::ResetITPoilicy1Click(QObject*) {
 }
 
 void TForm1::Help2Click(QObject*) {
-    m_shell.Launch(QStringLiteral("Blumdrift.chm"), {});
+    m_shell.Launch(HelpFile, {});
 }
 
 void TForm1::About1Click(QObject*) {

@@ -4,14 +4,17 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <chrono>
 #include <optional>
 
+using namespace std::chrono_literals;
 using Shown = RecordingDialogs::Shown;
 
 namespace {
@@ -35,7 +38,11 @@ private Q_SLOTS:
     void keepsTheModuleAndTheEarlierCopyAfterAFailedSave_data();
     void keepsTheModuleAndTheEarlierCopyAfterAFailedSave();
     void removesAModuleSavedInParts();
-    void replacesAnEarlierCopyAfterAGoodSave();
+    void keepsAnEarlierCopyAfterAGoodSave();
+    void keepsAnotherModulesCopyThatASaveInPartsWrites_data();
+    void keepsAnotherModulesCopyThatASaveInPartsWrites();
+    void leavesAnotherModulesCopyInPlaceWhileTheSaveRuns();
+    void removesAModuleNamedLikeTheTool();
     void refusesANameThatIsNoPlainFileName_data();
     void refusesANameThatIsNoPlainFileName();
     void removesANameHoldingASemicolonWhole();
@@ -48,12 +55,25 @@ private Q_SLOTS:
 
 private:
     void List(const QStringList& names);
+    void Select(const QString& name);
 };
 
 void TestModuleTransfer::List(const QStringList& names) {
     m_program->folder.WriteState(ModulesState(names));
     m_program->form->btRetrieveFiles->click();
     m_program->form->statusTexts.clear();
+}
+
+// Where a name sorts among the others is the system collation's to decide.
+void TestModuleTransfer::Select(const QString& name) {
+    StringGrid* grid = m_program->form->strgrdFileList;
+    for (int row = 1; row < grid->RowCount(); ++row) {
+        if (grid->Cells(0, row) == name) {
+            grid->SetRow(row);
+            return;
+        }
+    }
+    QFAIL(qPrintable(name + " is not listed"));
 }
 
 void TestModuleTransfer::removesTheSelectedModule_data() {
@@ -116,20 +136,29 @@ void TestModuleTransfer::keepsAModuleWhoseCopyWasNotSaved() {
 }
 
 void TestModuleTransfer::keepsTheModuleAndTheEarlierCopyAfterAFailedSave_data() {
+    QTest::addColumn<QJsonObject>("fault");
     QTest::addColumn<QByteArray>("earlier"); // empty for none
-    QTest::newRow("earlier copy") << QByteArray("an earlier copy");
-    QTest::newRow("no earlier copy") << QByteArray();
+    QTest::addColumn<int>("leftSize");       // of what the save left, without an earlier copy
+    const QJsonObject fragment{{"saveFragmentBytes", 1024}};
+    const QJsonObject empty{{"saveEmpty", true}};
+    QTest::newRow("fragment, earlier copy") << fragment << QByteArray("an earlier copy") << 0;
+    QTest::newRow("fragment, no earlier copy") << fragment << QByteArray() << 1024;
+    QTest::newRow("empty copy, earlier copy") << empty << QByteArray("an earlier copy") << 0;
+    QTest::newRow("empty copy, no earlier copy") << empty << QByteArray() << 0;
 }
 
-// A full disk: the tool writes a fragment and fails. Its status is what tells the copy is not
-// whole; the earlier copy comes back in place of the fragment.
+// A full disk: the tool writes a fragment and fails, and its status tells the copy is not whole.
+// A save that ends with status 0 but leaves an empty file has saved nothing either. The earlier
+// copy comes back in place of what the save left.
 void TestModuleTransfer::keepsTheModuleAndTheEarlierCopyAfterAFailedSave() {
+    QFETCH(QJsonObject, fault);
     QFETCH(QByteArray, earlier);
+    QFETCH(int, leftSize);
     List({"alpha", "beta"});
     if (!earlier.isEmpty())
         m_program->folder.WriteFile("beta.cod", earlier);
-    m_program->folder.WriteState(
-        {{"faults", QJsonObject{{"command", "save"}, {"saveFragmentBytes", 1024}}}});
+    fault.insert("command", "save");
+    m_program->folder.WriteState({{"faults", fault}});
     m_program->form->strgrdFileList->SetRow(2);
     m_program->form->btRemoveFile->click();
 
@@ -138,11 +167,13 @@ void TestModuleTransfer::keepsTheModuleAndTheEarlierCopyAfterAFailedSave() {
     QCOMPARE(m_program->dialogs.MessageTexts(),
              QStringList{"beta was not removed from the device because no copy of it could be "
                          "saved to the PC."});
-    if (earlier.isEmpty())
-        QCOMPARE(m_program->folder.ReadFile("beta.cod").size(), 1024);
-    else
+    if (earlier.isEmpty()) {
+        QVERIFY(QFileInfo("beta.cod").isFile());
+        QCOMPARE(QFileInfo("beta.cod").size(), leftSize);
+    } else {
         QCOMPARE(m_program->folder.ReadFile("beta.cod"), earlier);
-    QCOMPARE(QDir().entryList({"Blumdrift*"}, QDir::Files), QStringList());
+    }
+    QCOMPARE(QDir().entryList({"Blumdrift*", "Earlier*"}, QDir::Files), QStringList());
     QCOMPARE(m_program->form->strgrdFileList->Cells(0, 2), QStringLiteral("beta"));
 }
 
@@ -164,24 +195,112 @@ void TestModuleTransfer::removesAModuleSavedInParts() {
     QVERIFY(m_program->dialogs.shown.isEmpty());
 }
 
-// The set-aside copy goes once the new one is whole; a file that only begins like a copy's name
-// is back where it was.
-void TestModuleTransfer::replacesAnEarlierCopyAfterAGoodSave() {
+// Once the new copy is whole, the earlier one is kept under the first free earlier-copy name;
+// another module's copy, which only begins like this one's name, is back where it was.
+void TestModuleTransfer::keepsAnEarlierCopyAfterAGoodSave() {
     List({"alpha", "alpha-lite"});
     m_program->folder.WriteFile("alpha.cod", "an earlier copy");
+    m_program->folder.WriteFile("Earlier copy 1 of alpha.cod", "the first earlier copy");
     m_program->folder.WriteFile("alpha-lite.cod", "another module's copy");
-    // Where "alpha" sorts beside "alpha-lite" is the system collation's to decide.
-    StringGrid* grid = m_program->form->strgrdFileList;
-    grid->SetRow(grid->Cells(0, 1) == "alpha" ? 1 : 2);
-    QCOMPARE(grid->Cells(0, grid->Row()), QString("alpha"));
+    Select("alpha");
     m_program->form->btRemoveFile->click();
 
     QCOMPARE(
         m_program->ReceivedSinceStart().mid(1, 2),
         (QList<QStringList>{{"-u", "-w", "save", "alpha"}, {"-u", "-w", "erase", "-f", "alpha"}}));
     QCOMPARE(m_program->folder.ReadFile("alpha.cod").size(), 4096);
+    QCOMPARE(m_program->folder.ReadFile("Earlier copy 1 of alpha.cod"),
+             QByteArray("the first earlier copy"));
+    QCOMPARE(m_program->folder.ReadFile("Earlier copy 2 of alpha.cod"),
+             QByteArray("an earlier copy"));
     QCOMPARE(m_program->folder.ReadFile("alpha-lite.cod"), QByteArray("another module's copy"));
     QCOMPARE(QDir().entryList({"Blumdrift*"}, QDir::Files), QStringList());
+}
+
+void TestModuleTransfer::keepsAnotherModulesCopyThatASaveInPartsWrites_data() {
+    QTest::addColumn<bool>("removedBefore");
+    QTest::newRow("game-1 removed before") << true;
+    QTest::newRow("game-1 still listed") << false;
+}
+
+// The second part of game's copy takes the name of game-1's copy, which is kept under an
+// earlier-copy name.
+void TestModuleTransfer::keepsAnotherModulesCopyThatASaveInPartsWrites() {
+    QFETCH(bool, removedBefore);
+    List({"game", "game-1"});
+    if (removedBefore) {
+        Select("game-1");
+        m_program->form->btRemoveFile->click();
+    } else {
+        m_program->folder.WriteFile("game-1.cod", "game-1's copy");
+    }
+    const QByteArray otherCopy = m_program->folder.ReadFile("game-1.cod");
+    QVERIFY(!otherCopy.isEmpty());
+    m_program->folder.WriteState(
+        {{"faults", QJsonObject{{"command", "save"}, {"savePartBytes", 1500}}}});
+    Select("game");
+    m_program->form->btRemoveFile->click();
+
+    QCOMPARE(m_program->ReceivedSinceStart().mid(removedBefore ? 4 : 1),
+             (QList<QStringList>{{"-u", "-w", "save", "game"},
+                                 {"-u", "-w", "erase", "-f", "game"},
+                                 {"-u", "-w", "dir"}}));
+    QCOMPARE(QDir().entryList({"game*"}, QDir::Files, QDir::Name),
+             (QStringList{"game-1.cod", "game-2.cod", "game.cod"}));
+    QCOMPARE(m_program->folder.ReadFile("game-1.cod").size(), 1500);
+    QCOMPARE(m_program->folder.ReadFile("Earlier copy 1 of game-1.cod"), otherCopy);
+    QCOMPARE(QDir().entryList({"Blumdrift*", "Earlier*"}, QDir::Files),
+             QStringList{"Earlier copy 1 of game-1.cod"});
+    QVERIFY(m_program->dialogs.shown.isEmpty());
+}
+
+// The save hangs until the question whether to stop it, which shows the folder mid-save: this
+// module's earlier copy waits under its set-aside name, another listed module's copy stays where
+// it is (a duplicate waits for it). Stopping the save abandons the removal and leaves both as
+// they were.
+void TestModuleTransfer::leavesAnotherModulesCopyInPlaceWhileTheSaveRuns() {
+    m_program.emplace(QString(), 3s);
+    List({"game", "game-1"});
+    m_program->folder.WriteFile("game.cod", "game's earlier copy");
+    m_program->folder.WriteFile("game-1.cod", "game-1's copy");
+    m_program->folder.WriteState(
+        {{"faults", QJsonObject{{"command", "save"}, {"hangSeconds", 60}}}});
+    QList<QStringList> folderWhileAsked;
+    m_program->dialogs.whileShown = [&] {
+        folderWhileAsked << QDir().entryList({"game*", "Blumdrift*", "Earlier*"}, QDir::Files,
+                                             QDir::Name);
+    };
+    m_program->dialogs.QueueYesNo(true);
+    Select("game");
+    m_program->form->btRemoveFile->click();
+
+    QCOMPARE(m_program->dialogs.shown.first().kind, QString("yesno"));
+    QCOMPARE(folderWhileAsked.first(),
+             (QStringList{"Blumdrift set aside 1 game-1.cod", "Blumdrift set aside 1 game.cod",
+                          "game-1.cod"}));
+    QCOMPARE(m_program->dialogs.MessageTexts(),
+             QStringList{"JavaLoader.exe did not finish in time and was stopped."});
+    QCOMPARE(m_program->ReceivedSinceStart().mid(1),
+             (QList<QStringList>{{"-u", "-w", "save", "game"}}));
+    QCOMPARE(m_program->folder.ReadFile("game.cod"), QByteArray("game's earlier copy"));
+    QCOMPARE(m_program->folder.ReadFile("game-1.cod"), QByteArray("game-1's copy"));
+    QCOMPARE(QDir().entryList({"Blumdrift*", "Earlier*"}, QDir::Files), QStringList());
+}
+
+// The tool's own file begins like the copy's name; it stays in place and runs the save.
+void TestModuleTransfer::removesAModuleNamedLikeTheTool() {
+    List({"JavaLoader", "alpha"});
+    Select("JavaLoader");
+    m_program->form->btRemoveFile->click();
+
+    QCOMPARE(m_program->ReceivedSinceStart().mid(1),
+             (QList<QStringList>{{"-u", "-w", "save", "JavaLoader"},
+                                 {"-u", "-w", "erase", "-f", "JavaLoader"},
+                                 {"-u", "-w", "dir"}}));
+    QCOMPARE(m_program->folder.ReadFile("JavaLoader.cod").size(), 4096);
+    QVERIFY(QFileInfo("JavaLoader.exe").isExecutable());
+    QCOMPARE(QDir().entryList({"Blumdrift*", "Earlier*"}, QDir::Files), QStringList());
+    QVERIFY(m_program->dialogs.shown.isEmpty());
 }
 
 void TestModuleTransfer::refusesANameThatIsNoPlainFileName_data() {

@@ -506,6 +506,8 @@ private Q_SLOTS:
                                << QByteArray();
         QTest::newRow("one part when it fits") << QJsonObject{{"savePartBytes", 8192}} << 0
                                                << QStringList{"app_diary.cod 8192"} << QByteArray();
+        QTest::newRow("empty copy") << QJsonObject{{"saveEmpty", true}} << 0
+                                    << QStringList{"app_diary.cod 0"} << QByteArray();
         QTest::newRow("standardError before the command's own")
             << QJsonObject{{"standardError", "Warning: slow link\r\n"}} << 0
             << QStringList{"app_diary.cod 8192"} << QByteArray("Warning: slow link\r\n");
