@@ -270,11 +270,11 @@ void TestModuleTransfer::leavesAnotherModulesCopyInPlaceWhileTheSaveRuns() {
         folderWhileAsked << QDir().entryList({"game*", "Blumdrift*", "Earlier*"}, QDir::Files,
                                              QDir::Name);
     };
-    m_program->dialogs.QueueYesNo(true);
+    m_program->dialogs.QueueStopAnswer(true);
     Select("game");
     m_program->form->btRemoveFile->click();
 
-    QCOMPARE(m_program->dialogs.shown.first().kind, QString("yesno"));
+    QCOMPARE(m_program->dialogs.shown.first().kind, QString("stop"));
     QCOMPARE(folderWhileAsked.first(),
              (QStringList{"Blumdrift set aside 1 game-1.cod", "Blumdrift set aside 1 game.cod",
                           "game-1.cod"}));
