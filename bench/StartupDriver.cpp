@@ -4,7 +4,7 @@
 #include "AnsweringDialogs.h"
 #include "RunUntil.h"
 #include "WindowActions.h"
-#include "bridge/ProgramVariables.h"
+#include "bridge/ApplicationTitle.h"
 #include "ui/ProgramWindows.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "bridge/ProgramVariables.h"
+#include "bridge/ApplicationTitle.h"
 #include "operations/CopyRecovery.h"
 #include "startup/FolderLock.h"
 #include "ui/ProgramWindows.h"

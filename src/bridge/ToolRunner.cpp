@@ -3,7 +3,6 @@
 #include "bridge/AppError.h"
 #include "bridge/JavaLoaderCommands.h"
 #include "bridge/ProgramLocator.h"
-#include "bridge/ProgramVariables.h"
 #include "bridge/ScratchFile.h"
 #include "bridge/ToolLog.h"
 #include "bridge/UserDialogs.h"
@@ -79,42 +78,34 @@ void ReportMissingTool(UserDialogs& dialogs) {
 ToolRunner::ToolRunner(UserDialogs& dialogs, std::chrono::milliseconds waitLimit)
     : m_dialogs(dialogs), m_waitLimit(waitLimit) {}
 
-void ToolRunner::RunAndWait(const QString& commandLine, quint16 showMode) {
-    const ProcessRun run = Run(commandLine, showMode, nullptr);
-    if (run.ending == ProcessRun::Ending::NotStarted)
-        throw SystemError(run);
-}
-
-// By value on purpose: callers pass ToolCommandLine, which this call overwrites.
-std::optional<ProcessRun>
-ToolRunner::RunJavaLoader(QString command) { // NOLINT(performance-unnecessary-value-param)
+std::optional<ProcessRun> ToolRunner::RunJavaLoader(const QString& command) {
     if (!ToolIsPresent()) {
         ReportMissingTool(m_dialogs);
         return std::nullopt;
     }
-    ToolCommandLine = JavaLoader::FullCommandLine(JavaLoader::RunPrefix, DevicePassword, command);
-    const ProcessRun run = Run(ToolCommandLine, ToolShowMode, nullptr);
+    m_session.ToolCommandLine =
+        JavaLoader::FullCommandLine(JavaLoader::RunPrefix, m_session.DevicePassword, command);
+    const ProcessRun run = Run(m_session.ToolCommandLine, nullptr);
     if (run.ending == ProcessRun::Ending::NotStarted)
         throw SystemError(run);
     return run;
 }
 
-// The command goes through ToolCommandLine, the program-wide record of what was last asked of the
-// tool: the command text while the tool is looked for (and kept when it is missing), the full
-// command line from the moment it is run.
+// The session records the command text while the tool is looked for (and keeps it when the tool
+// is missing), the full command line from the moment it is run.
 std::optional<ProcessRun> ToolRunner::RunCommand(const QString& command) {
-    ToolCommandLine = command;
-    return RunJavaLoader(ToolCommandLine);
+    m_session.ToolCommandLine = command;
+    return RunJavaLoader(command);
 }
 
 ProcessRun ToolRunner::RunJavaLoaderCaptured(const QString& commandLine,
                                              const QString& captureFile) {
     QFile capture;
     CreateScratchFile(capture, captureFile);
-    return Run(commandLine, ToolShowMode, &capture);
+    return Run(commandLine, &capture);
 }
 
-ProcessRun ToolRunner::Run(const QString& commandLine, quint16 showMode, QIODevice* output) {
+ProcessRun ToolRunner::Run(const QString& commandLine, QIODevice* output) {
     if (commandLine.size() > MaxCommandLineLength)
         throw AppError(QStringLiteral("The command line for JavaLoader.exe is %1 characters long; "
                                       "it may have at most %2. Nothing was run")
@@ -134,8 +125,8 @@ ProcessRun ToolRunner::Run(const QString& commandLine, quint16 showMode, QIODevi
     };
     const BusyWhile busy(m_dialogs);
     ProcessRun run =
-        RunProcess({commandLine, showMode == HiddenConsole, m_waitLimit, askToStop}, output);
-    LogToolRun(commandLine, DevicePassword, run);
+        RunProcess({commandLine, m_session.hiddenConsole, m_waitLimit, askToStop}, output);
+    LogToolRun(commandLine, m_session.DevicePassword, run);
     if (run.ending == ProcessRun::Ending::TimedOut)
         throw AppError(StoppedText);
     return run;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge/ProcessLauncher.h"
+#include "bridge/ToolSession.h"
 
 #include <QString>
 #include <chrono>
@@ -31,16 +32,17 @@ public:
     explicit ToolRunner(UserDialogs& dialogs,
                         std::chrono::milliseconds waitLimit = DefaultWaitLimit);
 
-    // Raises the system error when the process cannot be created.
-    void RunAndWait(const QString& commandLine, quint16 showMode);
+    // The password every run uses and the command line last asked of the tool.
+    ToolSession& Session() { return m_session; }
+    const ToolSession& Session() const { return m_session; }
 
-    // Runs the tool prefix, the device password and the command; when the tool is missing it
-    // says so and returns no run. Takes the command by value so that a caller may pass
-    // ToolCommandLine, which this call overwrites with the full command line.
-    std::optional<ProcessRun> RunJavaLoader(QString command);
+    // Runs the tool prefix, the session's password and the command, recording the full command
+    // line in the session; when the tool is missing it says so and returns no run. Raises the
+    // system error when the process cannot be created.
+    std::optional<ProcessRun> RunJavaLoader(const QString& command);
 
-    // What every operation does with its command: puts it into ToolCommandLine and hands that
-    // to RunJavaLoader.
+    // What every operation does with its command: records it in the session and hands it to
+    // RunJavaLoader.
     std::optional<ProcessRun> RunCommand(const QString& command);
 
     // Runs a complete command line with the tool's standard output in the capture file, which
@@ -50,8 +52,9 @@ public:
     ProcessRun RunJavaLoaderCaptured(const QString& commandLine, const QString& captureFile);
 
 private:
-    ProcessRun Run(const QString& commandLine, quint16 showMode, QIODevice* output);
+    ProcessRun Run(const QString& commandLine, QIODevice* output);
 
     UserDialogs& m_dialogs;
     std::chrono::milliseconds m_waitLimit;
+    ToolSession m_session;
 };

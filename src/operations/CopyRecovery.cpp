@@ -1,6 +1,6 @@
 #include "operations/CopyRecovery.h"
 
-#include "bridge/ProgramVariables.h"
+#include "bridge/ApplicationTitle.h"
 #include "bridge/UserDialogs.h"
 #include "operations/CopyNames.h"
 

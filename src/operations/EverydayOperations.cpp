@@ -2,7 +2,6 @@
 
 #include "bridge/JavaLoaderCommands.h"
 #include "bridge/ProgramLocator.h"
-#include "bridge/ProgramVariables.h"
 #include "bridge/ScratchFile.h"
 #include "bridge/ShellLauncher.h"
 #include "bridge/ToolRunner.h"
@@ -71,10 +70,11 @@ void TakeScreenshot(const OperationContext& context) {
 // A failed run's capture, empty or cut short, is not the device's log: no editor opens on it.
 void RetrieveEventLog(const OperationContext& context) {
     context.window.UpdatePanel(skGetEventLog, true);
-    ToolCommandLine =
-        JavaLoader::FullCommandLine(JavaLoader::RunPrefix, DevicePassword, JavaLoader::EventLog);
-    if (ReportedSuccess(context,
-                        context.runner.RunJavaLoaderCaptured(ToolCommandLine, EventLogFile)))
+    ToolSession& session = context.runner.Session();
+    session.ToolCommandLine = JavaLoader::FullCommandLine(
+        JavaLoader::RunPrefix, session.DevicePassword, JavaLoader::EventLog);
+    if (ReportedSuccess(
+            context, context.runner.RunJavaLoaderCaptured(session.ToolCommandLine, EventLogFile)))
         context.shell.Launch(QStringLiteral("notepad.exe"), EventLogFile);
     context.window.UpdatePanel(skGetEventLog, false);
 }

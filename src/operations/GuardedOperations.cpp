@@ -1,7 +1,6 @@
 #include "operations/GuardedOperations.h"
 
 #include "bridge/JavaLoaderCommands.h"
-#include "bridge/ProgramVariables.h"
 #include "bridge/UserDialogs.h"
 #include "operations/StatusKind.h"
 #include "operations/ToolOperation.h"
@@ -23,7 +22,7 @@ const GuardedOperation ResetItPolicy{
 void RunGuardedOperation(const OperationContext& context, const GuardedOperation& operation) {
     const QString prompt = QStringLiteral("Please enter \"") + operation.confirmationWord + u'"' +
                            operation.promptTail;
-    ConfirmationWord =
+    const QString ConfirmationWord =
         context.dialogs.AskText(QStringLiteral("Validate Action"), prompt, TextEcho::Normal)
             .value_or(QString());
     if (ConfirmationWord != operation.confirmationWord) {

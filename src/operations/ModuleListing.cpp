@@ -2,7 +2,6 @@
 
 #include "bridge/FileErrors.h"
 #include "bridge/JavaLoaderCommands.h"
-#include "bridge/ProgramVariables.h"
 #include "bridge/ScratchFile.h"
 #include "bridge/ToolRunner.h"
 #include "bridge/UserDialogs.h"
@@ -48,11 +47,12 @@ void RetrieveFileListing(const OperationContext& context) {
     if (!ToolIsPresent()) {
         ReportMissingTool(context.dialogs);
     } else {
-        ToolCommandLine =
-            JavaLoader::FullCommandLine(JavaLoader::QueryPrefix, DevicePassword, JavaLoader::Dir);
+        ToolSession& session = context.runner.Session();
+        session.ToolCommandLine = JavaLoader::FullCommandLine(
+            JavaLoader::QueryPrefix, session.DevicePassword, JavaLoader::Dir);
         // A failed run's capture is no listing of the device: the grid and the record file keep
         // the last good one.
-        if (ReportedSuccess(context, context.runner.RunJavaLoaderCaptured(ToolCommandLine,
+        if (ReportedSuccess(context, context.runner.RunJavaLoaderCaptured(session.ToolCommandLine,
                                                                           ListingCaptureFile))) {
             const QList<ModuleRecord> records = SortRecords(ParseCapture(), QLocale());
             SaveRecordFile(records);

@@ -2,7 +2,6 @@
 
 #include "bridge/AppError.h"
 #include "bridge/JavaLoaderCommands.h"
-#include "bridge/ProgramVariables.h"
 #include "bridge/ScratchFile.h"
 #include "bridge/ToolRunner.h"
 #include "bridge/UserDialogs.h"
@@ -11,13 +10,11 @@
 
 #include <QFile>
 
-quint8 FirstActivation = 0;
-
 namespace {
 
 QByteArray CaptureFourthLine(ToolRunner& runner) {
     runner.RunJavaLoaderCaptured(JavaLoader::FullCommandLine(JavaLoader::QueryPrefix,
-                                                             DevicePassword,
+                                                             runner.Session().DevicePassword,
                                                              JavaLoader::DeviceInfo),
                                  DeviceInfoCaptureFile);
     QFile capture;
@@ -36,8 +33,8 @@ void GiveUp(StartupWindow& window) {
 
 } // namespace
 
-void AskDevicePassword(UserDialogs& dialogs) {
-    DevicePassword =
+void AskDevicePassword(UserDialogs& dialogs, ToolSession& session) {
+    session.DevicePassword =
         dialogs
             .AskText(QStringLiteral("Enter Password"),
                      QStringLiteral("Please enter your device password  (Leave blank if none):"),
@@ -45,9 +42,7 @@ void AskDevicePassword(UserDialogs& dialogs) {
             .value_or(QString());
 }
 
-void QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs) {
-    if (FirstActivation == 0)
-        return;
+bool QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs) {
     window.SetWindowEnabled(false);
     window.ProcessPendingMessages();
     if (!ToolIsPresent()) {
@@ -55,8 +50,9 @@ void QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs
             dialogs, QStringLiteral(
                          "Could not run JavaLoader.exe - File does not exist. Program will close"));
         window.RequestEnd(StartupFailureStatus);
-        return;
+        return false;
     }
+    bool answered = false;
     try {
         const QByteArray fourthLine = CaptureFourthLine(runner);
         if (fourthLine.isEmpty()) {
@@ -67,7 +63,7 @@ void QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs
             window.SetOsVersionPanel(OsVersionText(fourthLine));
             window.ProcessPendingMessages();
             window.SetWindowEnabled(true);
-            FirstActivation = 0;
+            answered = true;
         }
     } catch (const AppError& error) {
         // A garbled answer ends the program like no answer, after saying what went wrong.
@@ -75,4 +71,5 @@ void QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs
         GiveUp(window);
     }
     QFile::remove(DeviceInfoCaptureFile);
+    return answered;
 }

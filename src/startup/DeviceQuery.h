@@ -3,14 +3,10 @@
 #include "bridge/ProgramFiles.h"
 
 #include <QString>
-#include <QtGlobal>
 
 class ToolRunner;
 class UserDialogs;
-
-// 1 until the device query has succeeded: while it is set, every activation of the main window
-// runs the query.
-extern quint8 FirstActivation;
+struct ToolSession;
 
 // What the program ends with when start-up fails, so that a launcher or script can tell.
 inline constexpr int StartupFailureStatus = 1;
@@ -27,9 +23,11 @@ public:
     virtual void RequestEnd(int exitStatus) = 0;
 };
 
-// Asks once for the password that every tool run uses; Cancel gives the empty password.
-void AskDevicePassword(UserDialogs& dialogs);
+// Asks once for the password that every tool run of the session uses; Cancel gives the empty
+// password.
+void AskDevicePassword(UserDialogs& dialogs, ToolSession& session);
 
-// The first activation's device query: the OS version into panel 0, or a message and the end of
-// the program when the tool is missing or no device answers.
-void QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs);
+// The device query that the main window runs at each activation until it has succeeded: the OS
+// version into panel 0, or a message and the end of the program when the tool is missing or no
+// device answers. True when the device answered.
+bool QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs);

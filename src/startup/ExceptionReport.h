@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bridge/AppError.h"
-#include "bridge/ProgramVariables.h"
+#include "bridge/ApplicationTitle.h"
 #include "bridge/UserDialogs.h"
 
 #include <QString>

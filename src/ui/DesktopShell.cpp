@@ -1,6 +1,6 @@
 #include "ui/DesktopShell.h"
 
-#include "bridge/ProgramVariables.h"
+#include "bridge/ApplicationTitle.h"
 #include "bridge/UserDialogs.h"
 
 #include <QDesktopServices>

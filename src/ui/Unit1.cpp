@@ -1,6 +1,5 @@
 #include "ui/Unit1.h"
 
-#include "bridge/ProgramVariables.h"
 #include "startup/ExceptionReport.h"
 #include "ui/Appearance.h"
 #include "ui/OperationInputGate.h"
@@ -70,11 +69,10 @@ void TForm1::ApplyClientSizeLimits() {
 }
 
 void TForm1::FormCreate(QObject*) {
-    ToolShowMode = HiddenConsole;
     SetRunTimeLabelTexts();
     SetUpStatusBar();
-    FirstActivation = 1;
-    AskDevicePassword(m_dialogs);
+    FirstActivation = true;
+    AskDevicePassword(m_dialogs, m_runner.Session());
 }
 
 void TForm1::SetUpStatusBar() {
@@ -94,7 +92,8 @@ void TForm1::StatusBar1DrawPanel(QStatusBar* statusBar, StatusPanel* panel, cons
 }
 
 void TForm1::FormActivate(QObject*) {
-    QueryDevice(*this, m_runner, m_dialogs);
+    if (FirstActivation && QueryDevice(*this, m_runner, m_dialogs))
+        FirstActivation = false;
 }
 
 void TForm1::SetWindowEnabled(bool enabled) {

@@ -1,7 +1,7 @@
 #include "ui/WidgetDialogs.h"
 
+#include "bridge/ApplicationTitle.h"
 #include "bridge/EndNotifier.h"
-#include "bridge/ProgramVariables.h"
 
 #include <QApplication>
 #include <QDir>

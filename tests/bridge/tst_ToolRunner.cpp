@@ -1,4 +1,3 @@
-#include "bridge/ProgramVariables.h"
 #include "bridge/ToolRunner.h"
 #include "support/ErrorText.h"
 #include "support/RecordingDialogs.h"
@@ -47,7 +46,7 @@ private Q_SLOTS:
     void passesTheExactCommandLineOnWindows();
     void raisesTheSystemErrorWhenTheToolCannotStart_data();
     void raisesTheSystemErrorWhenTheToolCannotStart();
-    void raisesFileNotFoundForAProgramThatIsNowhere();
+    void reportsFileNotFoundForAProgramThatIsNowhere();
     void failureStatusReturnsLikeSuccess();
 
     void captureHoldsExactlyWhatTheToolPrinted();
@@ -71,9 +70,6 @@ void TestToolRunner::init() {
     m_folder.emplace();
     m_dialogs.emplace();
     m_runner.emplace(*m_dialogs, 60s);
-    DevicePassword.clear();
-    ToolCommandLine.clear();
-    ToolShowMode = HiddenConsole;
 }
 
 void TestToolRunner::cleanup() {
@@ -106,7 +102,7 @@ void TestToolRunner::runsTheCommandLineTheToolReceives_data() {
         << QStringList{"-u", MaskedPassword, "settime"};
 }
 
-// Every caller hands ToolCommandLine itself to the runner, which overwrites it while running.
+// The session records the full command line in place of the command it was handed.
 void TestToolRunner::runsTheCommandLineTheToolReceives() {
     QFETCH(QString, password);
     QFETCH(QString, command);
@@ -115,10 +111,9 @@ void TestToolRunner::runsTheCommandLineTheToolReceives() {
     m_folder->InstallTool();
     // The simulated device refuses any other password: it arrived whole unless refused.
     m_folder->WriteState({{"password", password}});
-    DevicePassword = password;
-    ToolCommandLine = command;
-    const std::optional<ProcessRun> run = m_runner->RunJavaLoader(ToolCommandLine);
-    QCOMPARE(ToolCommandLine, commandLine);
+    m_runner->Session().DevicePassword = password;
+    const std::optional<ProcessRun> run = m_runner->RunCommand(command);
+    QCOMPARE(m_runner->Session().ToolCommandLine, commandLine);
     QCOMPARE(m_folder->Received(), QList<QStringList>{received});
     QVERIFY(run && !run->standardError.contains("invalid password"));
     QVERIFY(m_dialogs->shown.isEmpty());
@@ -134,9 +129,8 @@ void TestToolRunner::missingToolIsReportedAndNothingRuns() {
     QFETCH(bool, asFolder);
     if (asFolder)
         QVERIFY(QDir().mkdir(QStringLiteral("JavaLoader.exe")));
-    ToolCommandLine = QStringLiteral("settime");
-    m_runner->RunJavaLoader(ToolCommandLine);
-    QCOMPARE(ToolCommandLine, QStringLiteral("settime"));
+    m_runner->RunCommand(QStringLiteral("settime"));
+    QCOMPARE(m_runner->Session().ToolCommandLine, QStringLiteral("settime"));
     QCOMPARE(m_dialogs->shown, (QList<RecordingDialogs::Shown>{
                                    {"message", "Error", MissingToolText, MessageIcon::None}}));
     QVERIFY(m_folder->Received().isEmpty());
@@ -157,7 +151,7 @@ void TestToolRunner::refusesCommandLinesLongerThan512() {
     const QString prefix = QStringLiteral("JavaLoader -u -w erase -f ");
     const QString name(512 - prefix.size(), u'm');
     m_runner->RunJavaLoader(QStringLiteral("erase -f ") + name);
-    QCOMPARE(ToolCommandLine.size(), 512);
+    QCOMPARE(m_runner->Session().ToolCommandLine.size(), 512);
     QCOMPARE(m_folder->Received(), (QList<QStringList>{{"-u", "-w", "erase", "-f", name}}));
 
     const QString message =
@@ -195,7 +189,7 @@ void TestToolRunner::passesTheExactCommandLineOnWindows() {
     QFETCH(QString, received);
     m_folder->InstallTool();
     m_folder->WriteState({{"password", password}});
-    DevicePassword = password;
+    m_runner->Session().DevicePassword = password;
     m_runner->RunJavaLoader(command);
     QCOMPARE(m_folder->ReceivedCommandLines(), QStringList{received});
 }
@@ -219,7 +213,7 @@ void TestToolRunner::raisesTheSystemErrorWhenTheToolCannotStart() {
     m_folder->WriteFile(QStringLiteral("JavaLoader.exe"), QByteArray(64, '\x01'));
     QVERIFY(QFile::setPermissions(QStringLiteral("JavaLoader.exe"), permissions));
     QCOMPARE(ResultOrError([&] { m_runner->RunJavaLoader(QStringLiteral("settime")); }), message);
-    QCOMPARE(ToolCommandLine, QStringLiteral("JavaLoader -u -w settime"));
+    QCOMPARE(m_runner->Session().ToolCommandLine, QStringLiteral("JavaLoader -u -w settime"));
 
     m_folder->WriteFile(QStringLiteral("EventLog.log"), "old");
     m_runner->RunJavaLoaderCaptured(QStringLiteral("JavaLoader -u -w eventlog"),
@@ -227,12 +221,13 @@ void TestToolRunner::raisesTheSystemErrorWhenTheToolCannotStart() {
     QCOMPARE(m_folder->ReadFile(QStringLiteral("EventLog.log")), QByteArray());
 }
 
-void TestToolRunner::raisesFileNotFoundForAProgramThatIsNowhere() {
-    QCOMPARE(ResultOrError([&] {
-                 m_runner->RunAndWait(QStringLiteral("NoSuchProgramAnywhere -u settime"),
-                                      HiddenConsole);
-             }),
-             ExpectedSystemError(2, "The system cannot find the file specified"));
+void TestToolRunner::reportsFileNotFoundForAProgramThatIsNowhere() {
+    const ProcessRun run = m_runner->RunJavaLoaderCaptured(
+        QStringLiteral("NoSuchProgramAnywhere -u settime"), QStringLiteral("FileListing.tmp"));
+    QVERIFY(run.ending == ProcessRun::Ending::NotStarted);
+    QCOMPARE(ToolFailureText(run),
+             QStringLiteral("JavaLoader.exe could not be started: ") +
+                 ExpectedSystemError(2, "The system cannot find the file specified"));
 }
 
 void TestToolRunner::failureStatusReturnsLikeSuccess() {
@@ -364,7 +359,7 @@ void TestToolRunner::goesOnWhenTheToolEndsWhileTheQuestionIsOpen() {
 void TestToolRunner::logsRunsWithThePasswordMasked() {
     m_folder->InstallTool();
     m_folder->WriteState({{"password", "right one"}});
-    DevicePassword = QStringLiteral("wrong one");
+    m_runner->Session().DevicePassword = QStringLiteral("wrong one");
     QLoggingCategory::setFilterRules(QStringLiteral("blumdrift.tool.info=true"));
     g_log.clear();
     const QtMessageHandler previous = qInstallMessageHandler(CollectLog);

@@ -1,6 +1,5 @@
 // The program against a device tool that misbehaves: every case ends in the documented behaviour
 // or a clear message, never a crash, and the next operation works.
-#include "bridge/ProgramVariables.h"
 #include "operations/EverydayOperations.h"
 #include "operations/ModuleListing.h"
 #include "sim/Module.h"

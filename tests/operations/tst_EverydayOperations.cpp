@@ -1,4 +1,3 @@
-#include "bridge/ProgramVariables.h"
 #include "operations/EverydayOperations.h"
 #include "support/StartedProgram.h"
 #include "support/SystemErrorText.h"
@@ -41,7 +40,8 @@ void TestEverydayOperations::setsTheDeviceTime() {
     m_program->folder.WriteState({{"clockOffsetSeconds", -3725}});
     m_program->form->btSetTime->click();
     QCOMPARE(m_program->ReceivedSinceStart(), (QList<QStringList>{{"-u", "-w", "settime"}}));
-    QCOMPARE(ToolCommandLine, QStringLiteral("JavaLoader -u -w settime"));
+    QCOMPARE(m_program->form->Session().ToolCommandLine,
+             QStringLiteral("JavaLoader -u -w settime"));
     QCOMPARE(m_program->form->statusTexts, (QStringList{"Setting BlackBerry Time...", QString()}));
     QCOMPARE(m_program->folder.State().value("clockOffsetSeconds").toInt(), 0);
 }
@@ -141,7 +141,8 @@ void TestEverydayOperations::takesNoScreenshotWhileTheOldOneStays() {
 void TestEverydayOperations::retrievesTheEventLogAndOpensIt() {
     m_program->folder.WriteFile(EventLogFile, QByteArray(10000, 'x'));
     m_program->form->btGetEventLog->click();
-    QCOMPARE(ToolCommandLine, QStringLiteral("JavaLoader -u -w eventlog"));
+    QCOMPARE(m_program->form->Session().ToolCommandLine,
+             QStringLiteral("JavaLoader -u -w eventlog"));
     QCOMPARE(m_program->ReceivedSinceStart(), (QList<QStringList>{{"-u", "-w", "eventlog"}}));
     const QByteArray log = m_program->folder.ReadFile(EventLogFile);
     QVERIFY2(log.contains("Device information read") && !log.contains("xxx"), log.constData());

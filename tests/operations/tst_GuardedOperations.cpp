@@ -1,4 +1,3 @@
-#include "bridge/ProgramVariables.h"
 #include "support/StartedProgram.h"
 
 #include <QJsonObject>
@@ -56,7 +55,7 @@ void TestGuardedOperations::runsOnlyAfterTheExactWord() {
     program.dialogs.QueueText(typed);
     program.form->findChild<QPushButton*>(button)->click();
 
-    QCOMPARE(ConfirmationWord, typed.value_or(QString()));
+    QCOMPARE(program.dialogs.answeredTexts, QList<std::optional<QString>>{typed});
     if (command.isEmpty()) {
         QCOMPARE(
             program.dialogs.shown.mid(1),

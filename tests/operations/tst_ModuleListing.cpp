@@ -1,4 +1,3 @@
-#include "bridge/ProgramVariables.h"
 #include "operations/ModuleListing.h"
 #include "support/StartedProgram.h"
 #include "ui/StringGrid.h"
@@ -47,7 +46,8 @@ void TestModuleListing::listsTheModulesSorted() {
     m_program->folder.WriteState(Listing(Capture));
     m_program->form->btRetrieveFiles->click();
 
-    QCOMPARE(ToolCommandLine, QStringLiteral("javaloader.exe -u -w dir"));
+    QCOMPARE(m_program->form->Session().ToolCommandLine,
+             QStringLiteral("javaloader.exe -u -w dir"));
     QCOMPARE(m_program->ReceivedSinceStart(), (QList<QStringList>{{"-u", "-w", "dir"}}));
     QCOMPARE(m_program->folder.ReadFile(RecordFile),
              QByteArray("Alpha;2.1;2  KB;\r\nbeta;0.9;121  KB;\r\nzeta;1.0;2  KB;\r\n"));

@@ -1,4 +1,3 @@
-#include "bridge/ProgramVariables.h"
 #include "support/StartedProgram.h"
 #include "ui/StringGrid.h"
 
@@ -396,7 +395,8 @@ void TestModuleTransfer::loadsTheChosenFile() {
     QCOMPARE(m_program->dialogs.shown,
              (QList<Shown>{{"file", QString(), "*.cod and *.jar files |*.cod; *.jar"}}));
     QCOMPARE(statusWhileShown, QStringLiteral("Loading File To Device..."));
-    QCOMPARE(ToolCommandLine, QStringLiteral("javaloader.exe -u -w dir"));
+    QCOMPARE(m_program->form->Session().ToolCommandLine,
+             QStringLiteral("javaloader.exe -u -w dir"));
     QCOMPARE(m_program->ReceivedSinceStart(),
              (QList<QStringList>{{"-u", "-w", "load", path}, {"-u", "-w", "dir"}}));
     QCOMPARE(

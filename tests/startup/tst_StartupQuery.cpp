@@ -1,4 +1,3 @@
-#include "bridge/ProgramVariables.h"
 #include "startup/DeviceQuery.h"
 #include "support/ProgramFixture.h"
 
@@ -81,7 +80,7 @@ void TestStartupQuery::asksForThePasswordOnceAtCreation() {
              (QList<Shown>{{"text", "Enter Password",
                             "Please enter your device password  (Leave blank if none):",
                             MessageIcon::None, TextEcho::Password}}));
-    QCOMPARE(DevicePassword, answer.value_or(QString()));
+    QCOMPARE(m_program->form->Session().DevicePassword, answer.value_or(QString()));
     QCOMPARE(m_program->folder.Received(), QList<QStringList>{received});
     QCOMPARE(m_program->form->PanelText(0), QStringLiteral("OS Version: 4.5.1.18"));
 }
@@ -108,7 +107,7 @@ void TestStartupQuery::showsTheOsVersion() {
     QCOMPARE(form.PanelText(0), panel);
     QVERIFY(form.isEnabled());
     QVERIFY(!form.EndRequested());
-    QCOMPARE(FirstActivation, quint8(0));
+    QCOMPARE(form.FirstActivation, false);
     QCOMPARE(m_program->dialogs.shown.size(), 1);
     QVERIFY(!QFile::exists(QStringLiteral("dvinfo.tmp")));
 }
@@ -132,7 +131,7 @@ void TestStartupQuery::endsWhenNoDeviceAnswers() {
     VerifyEndedWith({{"message", "Error", NoAnswer, MessageIcon::Error, TextEcho::Normal,
                       MessageOwner::Screen}},
                     Failed);
-    QCOMPARE(FirstActivation, quint8(1));
+    QCOMPARE(m_program->form->FirstActivation, true);
 }
 
 void TestStartupQuery::endsAfterReportingAGarbledAnswer_data() {

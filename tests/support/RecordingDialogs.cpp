@@ -1,7 +1,7 @@
 #include "support/RecordingDialogs.h"
 
+#include "bridge/ApplicationTitle.h"
 #include "bridge/EndNotifier.h"
-#include "bridge/ProgramVariables.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -24,7 +24,8 @@ void RecordingDialogs::ShowMessage(const QString& caption, const QString& text, 
 std::optional<QString> RecordingDialogs::AskText(const QString& caption, const QString& prompt,
                                                  TextEcho echo) {
     shown << Shown{QStringLiteral("text"), caption, prompt, MessageIcon::None, echo};
-    return m_textAnswers.isEmpty() ? std::nullopt : m_textAnswers.takeFirst();
+    answeredTexts << (m_textAnswers.isEmpty() ? std::nullopt : m_textAnswers.takeFirst());
+    return answeredTexts.last();
 }
 
 bool RecordingDialogs::AskYesNo(const QString& caption, const QString& text) {

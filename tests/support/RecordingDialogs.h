@@ -41,6 +41,8 @@ public:
     void QueueStopAnswer(std::optional<bool> stop) { m_stopAnswers << stop; }
 
     QList<Shown> shown;
+    // Every answer given to a text question, in order; no value for Cancel.
+    QList<std::optional<QString>> answeredTexts;
     // Every change of the busy cursor, in order.
     QList<bool> busyChanges;
     // Called while each message box, question or file dialog is open, to look at the window behind

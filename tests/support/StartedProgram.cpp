@@ -21,6 +21,7 @@ StartedProgram::StartedProgram(const QString& password, std::chrono::millisecond
     if (form->EndRequested() || folder.Received().size() != 1)
         qFatal("StartedProgram: the device query did not succeed");
     dialogs.shown.clear();
+    dialogs.answeredTexts.clear();
     dialogs.busyChanges.clear();
 }
 

@@ -1,6 +1,0 @@
-#include "bridge/ProgramVariables.h"
-
-QString DevicePassword;
-QString ToolCommandLine;
-QString ConfirmationWord;
-quint8 ToolShowMode = HiddenConsole;
