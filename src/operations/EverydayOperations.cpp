@@ -45,14 +45,14 @@ void TakeAndShowScreenshot(const OperationContext& context) {
 } // namespace
 
 void SetDeviceTime(const OperationContext& context) {
-    RunUnderStatus(context, skSetTime, JavaLoader::SetTime,
+    RunUnderStatus(context, TStatusKind::skSetTime, JavaLoader::SetTime,
                    QStringLiteral("The device clock was not set."));
 }
 
 // An old picture that cannot be deleted would be taken for the new one: nothing is run then.
 // The tool writes the picture itself, so nothing special may stand at its name.
 void TakeScreenshot(const OperationContext& context) {
-    context.window.UpdatePanel(skScreenShot, true);
+    context.window.ShowStatus(TStatusKind::skScreenShot);
     ClearScratchName(JavaLoader::ScreenShotFile);
     if (FileIsPresent(JavaLoader::ScreenShotFile) && !QFile::remove(JavaLoader::ScreenShotFile)) {
         context.dialogs.ShowMessage(
@@ -64,26 +64,26 @@ void TakeScreenshot(const OperationContext& context) {
     } else {
         TakeAndShowScreenshot(context);
     }
-    context.window.UpdatePanel(skScreenShot, false);
+    context.window.ClearStatus(TStatusKind::skScreenShot);
 }
 
 // A failed run's capture, empty or cut short, is not the device's log: no editor opens on it.
 void RetrieveEventLog(const OperationContext& context) {
-    context.window.UpdatePanel(skGetEventLog, true);
+    context.window.ShowStatus(TStatusKind::skGetEventLog);
     ToolSession& session = context.runner.Session();
     session.ToolCommandLine = JavaLoader::FullCommandLine(
         JavaLoader::RunPrefix, session.DevicePassword, JavaLoader::EventLog);
     if (ReportedSuccess(
             context, context.runner.RunJavaLoaderCaptured(session.ToolCommandLine, EventLogFile)))
         context.shell.Launch(QStringLiteral("notepad.exe"), EventLogFile);
-    context.window.UpdatePanel(skGetEventLog, false);
+    context.window.ClearStatus(TStatusKind::skGetEventLog);
 }
 
 void ClearEventLog(const OperationContext& context) {
     if (!context.dialogs.AskYesNo(QStringLiteral("Confirm"),
                                   QStringLiteral("Are you sure you want to Clear the Event Log")))
         return;
-    RunUnderStatus(context, skClearEventLog, JavaLoader::ClearLog,
+    RunUnderStatus(context, TStatusKind::skClearEventLog, JavaLoader::ClearLog,
                    QStringLiteral("The event log was not cleared."));
 }
 

@@ -8,15 +8,16 @@
 // The words are challenges that make the user stop and type, shown in the prompt: not secrets.
 const GuardedOperation WipeApplications{
     QStringLiteral("PbxnYjjtvqJllm"),
-    QStringLiteral(" (Case Sensitive) to continue with Wiping Apps:"), skWipeApps,
+    QStringLiteral(" (Case Sensitive) to continue with Wiping Apps:"), TStatusKind::skWipeApps,
     JavaLoader::WipeApps, QStringLiteral("The applications were not wiped from the device.")};
 const GuardedOperation WipeFileSystem{
     QStringLiteral("LzecQqqlQqxqpq"),
-    QStringLiteral(" (Case Sensitive) to continue with Wiping File System:"), skWipeFileSys,
-    JavaLoader::WipeFileSystem, QStringLiteral("The device's file system was not wiped.")};
+    QStringLiteral(" (Case Sensitive) to continue with Wiping File System:"),
+    TStatusKind::skWipeFileSys, JavaLoader::WipeFileSystem,
+    QStringLiteral("The device's file system was not wiped.")};
 const GuardedOperation ResetItPolicy{
     QStringLiteral("EfggpJBUdmrwz"), QStringLiteral(" (Case Sensitive) to Reset IT Policy:"),
-    skResetITPolicy, JavaLoader::ResetToFactory,
+    TStatusKind::skResetITPolicy, JavaLoader::ResetToFactory,
     QStringLiteral("The IT policy was not reset to factory defaults.")};
 
 void RunGuardedOperation(const OperationContext& context, const GuardedOperation& operation) {

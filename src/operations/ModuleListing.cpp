@@ -43,7 +43,7 @@ void SaveRecordFile(const QList<ModuleRecord>& records) {
 } // namespace
 
 void RetrieveFileListing(const OperationContext& context) {
-    context.window.UpdatePanel(skRetrieveFiles, true);
+    context.window.ShowStatus(TStatusKind::skRetrieveFiles);
     if (!ToolIsPresent()) {
         ReportMissingTool(context.dialogs);
     } else {
@@ -60,7 +60,7 @@ void RetrieveFileListing(const OperationContext& context) {
         }
         QFile::remove(ListingCaptureFile);
     }
-    context.window.UpdatePanel(skRetrieveFiles, false);
+    context.window.ClearStatus(TStatusKind::skRetrieveFiles);
 }
 
 void FillFileGrid(OperationWindow& window, const QList<ModuleRecord>& records) {

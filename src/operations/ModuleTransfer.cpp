@@ -59,21 +59,21 @@ void RemoveSelectedModule(const OperationContext& context) {
         ReportRefusal(moduleName, context.dialogs);
         return;
     }
-    window.UpdatePanel(skSaveFile, true);
+    window.ShowStatus(TStatusKind::skSaveFile);
     window.SetProgressBarVisible(true);
     // The status call let pending input through, which may have moved the selection.
     int row = window.GridSelectedRow();
     const QString moduleName = SelectedModuleName(window);
     if (!IsPlainFileName(moduleName)) {
-        window.UpdatePanel(skSaveFile, false);
+        window.ClearStatus(TStatusKind::skSaveFile);
         window.SetProgressBarVisible(false);
         ReportRefusal(moduleName, context.dialogs);
         return;
     }
     window.SetProgressPosition(33);
     const bool saved = SaveCopy(context, moduleName);
-    window.UpdatePanel(skSaveFile, false);
-    window.UpdatePanel(skRemoveFile, true);
+    window.ClearStatus(TStatusKind::skSaveFile);
+    window.ShowStatus(TStatusKind::skRemoveFile);
     window.SetProgressPosition(66);
     if (saved) {
         if (const std::optional<ProcessRun> run =
@@ -95,12 +95,12 @@ void RemoveSelectedModule(const OperationContext& context) {
     row = std::min(row, window.GridRowCount() - 1);
     window.SetGridCurrentRow(row);
     window.FocusGrid();
-    window.UpdatePanel(skRemoveFile, false);
+    window.ClearStatus(TStatusKind::skRemoveFile);
     window.SetProgressBarVisible(false);
 }
 
 void LoadModuleToDevice(const OperationContext& context) {
-    context.window.UpdatePanel(skLoadToDevice, true);
+    context.window.ShowStatus(TStatusKind::skLoadToDevice);
     if (const std::optional<QString> path = context.dialogs.ChooseFile(ModuleFileFilter)) {
         if (const std::optional<ProcessRun> run =
                 context.runner.RunCommand(JavaLoader::LoadCommand(*path)))
@@ -108,5 +108,5 @@ void LoadModuleToDevice(const OperationContext& context) {
                             QStringLiteral("%1 was not loaded onto the device.").arg(*path));
         context.window.ClickRetrieveFiles();
     }
-    context.window.UpdatePanel(skLoadToDevice, false);
+    context.window.ClearStatus(TStatusKind::skLoadToDevice);
 }

@@ -19,6 +19,8 @@ public:
 
     // Shows (flag set) or clears the status text of a kind, then lets the window paint.
     virtual void UpdatePanel(TStatusKind kind, bool flag) = 0;
+    void ShowStatus(TStatusKind kind) { UpdatePanel(kind, true); }
+    void ClearStatus(TStatusKind kind) { UpdatePanel(kind, false); }
 
     virtual int GridRowCount() const = 0;
     virtual QString GridCell(int column, int row) const = 0;

@@ -17,7 +17,8 @@ std::optional<QString> StatusText(TStatusKind kind) {
         "Retrieving Event Log...",
         "Clearing Event Log...",
     };
-    if (kind >= Texts.size() || !Texts[kind])
+    const auto index = static_cast<std::size_t>(kind);
+    if (index >= Texts.size() || !Texts[index])
         return std::nullopt;
-    return QString::fromLatin1(Texts[kind]);
+    return QString::fromLatin1(Texts[index]);
 }

@@ -6,7 +6,7 @@
 
 // The operation steps that name themselves in the status bar's middle panel. The values are
 // fixed; 3 has no step.
-enum TStatusKind : quint8 {
+enum class TStatusKind : quint8 {
     skSetTime = 0,
     skScreenShot = 1,
     skRetrieveFiles = 2,

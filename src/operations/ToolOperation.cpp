@@ -5,11 +5,11 @@
 
 bool RunUnderStatus(const OperationContext& context, TStatusKind kind, const QString& command,
                     const QString& notDone) {
-    context.window.UpdatePanel(kind, true);
+    context.window.ShowStatus(kind);
     const std::optional<ProcessRun> run = context.runner.RunCommand(command);
     // A missing tool has said so already.
     const bool succeeded = run && ReportedSuccess(context, *run, notDone);
-    context.window.UpdatePanel(kind, false);
+    context.window.ClearStatus(kind);
     return succeeded;
 }
 
