@@ -12,21 +12,20 @@ struct Picture {
     QLatin1StringView file;
 };
 
-// Indexes 3, 5, 7, 9 and 13 hold no picture.
 constexpr std::array<Picture, 13> Pictures{{
-    {0, "question-disc"_L1},
-    {1, "info-disc"_L1},
-    {2, "text-page"_L1},
-    {4, "clock"_L1},
-    {6, "curved-arrow"_L1},
-    {8, "cross-disc"_L1},
-    {10, "landscape"_L1},
-    {11, "folder-cross"_L1},
-    {12, "window-cross"_L1},
-    {14, "page-cross"_L1},
-    {15, "page-down-arrow"_L1},
-    {16, "handheld-plus"_L1},
-    {17, "handheld-cross"_L1},
+    {ImageIndex::QuestionDisc, "question-disc"_L1},
+    {ImageIndex::InfoDisc, "info-disc"_L1},
+    {ImageIndex::TextPage, "text-page"_L1},
+    {ImageIndex::Clock, "clock"_L1},
+    {ImageIndex::CurvedArrow, "curved-arrow"_L1},
+    {ImageIndex::CrossDisc, "cross-disc"_L1},
+    {ImageIndex::Landscape, "landscape"_L1},
+    {ImageIndex::FolderCross, "folder-cross"_L1},
+    {ImageIndex::WindowCross, "window-cross"_L1},
+    {ImageIndex::PageCross, "page-cross"_L1},
+    {ImageIndex::PageDownArrow, "page-down-arrow"_L1},
+    {ImageIndex::HandheldPlus, "handheld-plus"_L1},
+    {ImageIndex::HandheldCross, "handheld-cross"_L1},
 }};
 
 } // namespace

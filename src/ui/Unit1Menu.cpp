@@ -31,25 +31,25 @@ struct MenuRow {
 // clang-format off
 const QList<MenuRow> Menus = {
     {"File1", "&File", {
-        {&TForm1::Exit1, "Exit1", "E&xit", 8, &TForm1::Exit1Click, {}},
+        {&TForm1::Exit1, "Exit1", "E&xit", ImageIndex::CrossDisc, &TForm1::Exit1Click, {}},
     }},
     {"ools1", "&Tools", {
-        {&TForm1::SetTime1, "SetTime1", "&Set Time", 4, &TForm1::SetTime1Click, {}},
-        {&TForm1::akeScreenshot1, "akeScreenshot1", "Take Scree&nshot", 10, &TForm1::akeScreenshot1Click, {}},
-        {&TForm1::RetrieveEventLog1, "RetrieveEventLog1", "Retrieve &Event Log", 15, &TForm1::RetrieveEventLog1Click, {}},
-        {&TForm1::ClearEventLog1, "ClearEventLog1", "&Clear Event Log", 14, &TForm1::ClearEventLog1Click, {}},
-        {nullptr, "N2", "-", -1, nullptr, {}},
-        {&TForm1::RetrieveFileListing1, "RetrieveFileListing1", "Retrieve &File Listing", 2, &TForm1::RetrieveFileListing1Click, {}},
-        {&TForm1::RemoveFilefromDevice1, "RemoveFilefromDevice1", "&Remove File from Device", 17, &TForm1::RemoveFilefromDevice1Click, {}},
-        {&TForm1::LoadFiletoDevice1, "LoadFiletoDevice1", "&Load File to Device", 16, &TForm1::LoadFiletoDevice1Click, {}},
-        {nullptr, "N1", "-", -1, nullptr, {}},
-        {&TForm1::WipeDeviceApplications1, "WipeDeviceApplications1", "&Wipe Device Applications", 12, &TForm1::WipeDeviceApplications1Click, {}},
-        {&TForm1::WipeDeviceFileSystem1, "WipeDeviceFileSystem1", "Wipe Device File S&ystem", 11, &TForm1::WipeDeviceFileSystem1Click, {}},
-        {&TForm1::ResetITPoilicy1, "ResetITPoilicy1", "Reset &IT Poilicy", 6, &TForm1::ResetITPoilicy1Click, {}},
+        {&TForm1::SetTime1, "SetTime1", "&Set Time", ImageIndex::Clock, &TForm1::SetTime1Click, {}},
+        {&TForm1::akeScreenshot1, "akeScreenshot1", "Take Scree&nshot", ImageIndex::Landscape, &TForm1::akeScreenshot1Click, {}},
+        {&TForm1::RetrieveEventLog1, "RetrieveEventLog1", "Retrieve &Event Log", ImageIndex::PageDownArrow, &TForm1::RetrieveEventLog1Click, {}},
+        {&TForm1::ClearEventLog1, "ClearEventLog1", "&Clear Event Log", ImageIndex::PageCross, &TForm1::ClearEventLog1Click, {}},
+        {nullptr, "N2", "-", ImageIndex::None, nullptr, {}},
+        {&TForm1::RetrieveFileListing1, "RetrieveFileListing1", "Retrieve &File Listing", ImageIndex::TextPage, &TForm1::RetrieveFileListing1Click, {}},
+        {&TForm1::RemoveFilefromDevice1, "RemoveFilefromDevice1", "&Remove File from Device", ImageIndex::HandheldCross, &TForm1::RemoveFilefromDevice1Click, {}},
+        {&TForm1::LoadFiletoDevice1, "LoadFiletoDevice1", "&Load File to Device", ImageIndex::HandheldPlus, &TForm1::LoadFiletoDevice1Click, {}},
+        {nullptr, "N1", "-", ImageIndex::None, nullptr, {}},
+        {&TForm1::WipeDeviceApplications1, "WipeDeviceApplications1", "&Wipe Device Applications", ImageIndex::WindowCross, &TForm1::WipeDeviceApplications1Click, {}},
+        {&TForm1::WipeDeviceFileSystem1, "WipeDeviceFileSystem1", "Wipe Device File S&ystem", ImageIndex::FolderCross, &TForm1::WipeDeviceFileSystem1Click, {}},
+        {&TForm1::ResetITPoilicy1, "ResetITPoilicy1", "Reset &IT Poilicy", ImageIndex::CurvedArrow, &TForm1::ResetITPoilicy1Click, {}},
     }},
     {"Help1", "&Help", {
-        {&TForm1::Help2, "Help2", "&Help", 0, &TForm1::Help2Click, QKeySequence(Qt::Key_F1)},
-        {&TForm1::About1, "About1", "&About", 1, &TForm1::About1Click, {}},
+        {&TForm1::Help2, "Help2", "&Help", ImageIndex::QuestionDisc, &TForm1::Help2Click, QKeySequence(Qt::Key_F1)},
+        {&TForm1::About1, "About1", "&About", ImageIndex::InfoDisc, &TForm1::About1Click, {}},
     }},
 };
 // clang-format on
