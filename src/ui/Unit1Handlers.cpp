@@ -1,7 +1,7 @@
 // The handlers of the buttons, thin entry points into the device operations, and what the
 // operations need of the window.
+#include "operations/ConfirmedOperations.h"
 #include "operations/EverydayOperations.h"
-#include "operations/GuardedOperations.h"
 #include "operations/ModuleListing.h"
 #include "operations/ModuleTransfer.h"
 #include "operations/StatusKind.h"
@@ -46,15 +46,15 @@ void TForm1::btLoadToDeviceClick(QObject*) {
 }
 
 void TForm1::btWipeAppsClick(QObject*) {
-    RunGuardedOperation(Operations(), WipeApplications);
+    RunConfirmedOperation(Operations(), WipeApplications);
 }
 
 void TForm1::btWipeFileSysClick(QObject*) {
-    RunGuardedOperation(Operations(), WipeFileSystem);
+    RunConfirmedOperation(Operations(), WipeFileSystem);
 }
 
 void TForm1::btResetITPolicyClick(QObject*) {
-    RunGuardedOperation(Operations(), ResetItPolicy);
+    RunConfirmedOperation(Operations(), ResetItPolicy);
 }
 
 // The only writer of the middle status panel.

@@ -15,7 +15,7 @@ const QString Policy = "EfggpJBUdmrwz";
 
 } // namespace
 
-class TestGuardedOperations : public QObject {
+class TestConfirmedOperations : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void runsOnlyAfterTheExactWord_data();
@@ -24,7 +24,7 @@ private Q_SLOTS:
     void asksWithTheWordInThePrompt();
 };
 
-void TestGuardedOperations::runsOnlyAfterTheExactWord_data() {
+void TestConfirmedOperations::runsOnlyAfterTheExactWord_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<std::optional<QString>>("typed");
     QTest::addColumn<QStringList>("command");
@@ -46,7 +46,7 @@ void TestGuardedOperations::runsOnlyAfterTheExactWord_data() {
     row("cancelled", "btWipeFileSys", std::nullopt, {}, {});
 }
 
-void TestGuardedOperations::runsOnlyAfterTheExactWord() {
+void TestConfirmedOperations::runsOnlyAfterTheExactWord() {
     QFETCH(QString, button);
     QFETCH(std::optional<QString>, typed);
     QFETCH(QStringList, command);
@@ -71,7 +71,7 @@ void TestGuardedOperations::runsOnlyAfterTheExactWord() {
     QCOMPARE(program.form->statusTexts, (QStringList{status, QString()}));
 }
 
-void TestGuardedOperations::asksWithTheWordInThePrompt_data() {
+void TestConfirmedOperations::asksWithTheWordInThePrompt_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("prompt");
     QTest::newRow("wipe apps") << "btWipeApps"
@@ -86,7 +86,7 @@ void TestGuardedOperations::asksWithTheWordInThePrompt_data() {
                                          "\" (Case Sensitive) to Reset IT Policy:";
 }
 
-void TestGuardedOperations::asksWithTheWordInThePrompt() {
+void TestConfirmedOperations::asksWithTheWordInThePrompt() {
     QFETCH(QString, button);
     QFETCH(QString, prompt);
     StartedProgram program;
@@ -95,5 +95,5 @@ void TestGuardedOperations::asksWithTheWordInThePrompt() {
              (Shown{"text", "Validate Action", prompt, MessageIcon::None, TextEcho::Normal}));
 }
 
-QTEST_MAIN(TestGuardedOperations)
-#include "tst_GuardedOperations.moc"
+QTEST_MAIN(TestConfirmedOperations)
+#include "tst_ConfirmedOperations.moc"

@@ -1,4 +1,4 @@
-#include "operations/GuardedOperations.h"
+#include "operations/ConfirmedOperations.h"
 
 #include "bridge/JavaLoaderCommands.h"
 #include "bridge/UserDialogs.h"
@@ -6,21 +6,21 @@
 #include "operations/ToolOperation.h"
 
 // The words are challenges that make the user stop and type, shown in the prompt: not secrets.
-const GuardedOperation WipeApplications{
+const ConfirmedOperation WipeApplications{
     QStringLiteral("PbxnYjjtvqJllm"),
     QStringLiteral(" (Case Sensitive) to continue with Wiping Apps:"), TStatusKind::skWipeApps,
     JavaLoader::WipeApps, QStringLiteral("The applications were not wiped from the device.")};
-const GuardedOperation WipeFileSystem{
+const ConfirmedOperation WipeFileSystem{
     QStringLiteral("LzecQqqlQqxqpq"),
     QStringLiteral(" (Case Sensitive) to continue with Wiping File System:"),
     TStatusKind::skWipeFileSys, JavaLoader::WipeFileSystem,
     QStringLiteral("The device's file system was not wiped.")};
-const GuardedOperation ResetItPolicy{
+const ConfirmedOperation ResetItPolicy{
     QStringLiteral("EfggpJBUdmrwz"), QStringLiteral(" (Case Sensitive) to Reset IT Policy:"),
     TStatusKind::skResetITPolicy, JavaLoader::ResetToFactory,
     QStringLiteral("The IT policy was not reset to factory defaults.")};
 
-void RunGuardedOperation(const OperationContext& context, const GuardedOperation& operation) {
+void RunConfirmedOperation(const OperationContext& context, const ConfirmedOperation& operation) {
     const QString prompt = QStringLiteral("Please enter \"") + operation.confirmationWord + u'"' +
                            operation.promptTail;
     const QString ConfirmationWord =

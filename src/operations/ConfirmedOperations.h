@@ -6,7 +6,7 @@
 
 // The destructive operations: each runs only after its confirmation word, shown in the prompt,
 // has been typed exactly.
-struct GuardedOperation {
+struct ConfirmedOperation {
     QString confirmationWord;
     QString promptTail;
     TStatusKind statusKind;
@@ -15,8 +15,8 @@ struct GuardedOperation {
     QString notDone;
 };
 
-extern const GuardedOperation WipeApplications;
-extern const GuardedOperation WipeFileSystem;
-extern const GuardedOperation ResetItPolicy;
+extern const ConfirmedOperation WipeApplications;
+extern const ConfirmedOperation WipeFileSystem;
+extern const ConfirmedOperation ResetItPolicy;
 
-void RunGuardedOperation(const OperationContext& context, const GuardedOperation& operation);
+void RunConfirmedOperation(const OperationContext& context, const ConfirmedOperation& operation);
