@@ -1,12 +1,12 @@
 #include "startup/DeviceQuery.h"
 
 #include "bridge/AppError.h"
+#include "bridge/ExceptionReport.h"
 #include "bridge/JavaLoaderCommands.h"
 #include "bridge/ScratchFile.h"
 #include "bridge/ToolRunner.h"
 #include "bridge/UserDialogs.h"
 #include "startup/DeviceInfo.h"
-#include "startup/ExceptionReport.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "ui/Unit1.h"
 
-#include "startup/ExceptionReport.h"
 #include "ui/Appearance.h"
+#include "ui/ExceptionGuard.h"
 #include "ui/OperationInputGate.h"
 #include "ui/PanelStatusBar.h"
 

@@ -1,5 +1,5 @@
 #include "bridge/EndNotifier.h"
-#include "startup/ExceptionReport.h"
+#include "bridge/ExceptionReport.h"
 #include "ui/WidgetDialogs.h"
 
 #include <QApplication>

@@ -1,4 +1,6 @@
-#include "startup/ExceptionReport.h"
+#include "bridge/ExceptionReport.h"
+
+#include "bridge/ApplicationTitle.h"
 
 QString ExceptionReportText(const QString& message) {
     if (!message.isEmpty() && message.back() > u'.')
