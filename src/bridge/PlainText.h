@@ -60,6 +60,3 @@ template <typename Text> struct FieldedRecord {
         return View(line).sliced(starts[field], starts[field + 1] - starts[field] - 1);
     }
 };
-
-// Three fields of text, as a row of a grid shows them.
-using GridRow = FieldedRecord<QString>;

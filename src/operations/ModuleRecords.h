@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge/PlainText.h"
+#include "operations/GridRow.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

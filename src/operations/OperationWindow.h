@@ -1,6 +1,6 @@
 #pragma once
 
-#include "operations/ModuleRecords.h"
+#include "operations/GridRow.h"
 #include "operations/StatusKind.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bridge/PlainText.h"
+#include "operations/GridRow.h"
 
 #include <QAbstractTableModel>
 #include <QBrush>

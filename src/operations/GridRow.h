@@ -1,0 +1,8 @@
+#pragma once
+
+#include "bridge/PlainText.h"
+
+#include <QString>
+
+// A row of the module grid: its three cells of text, in the order the grid shows them.
+using GridRow = FieldedRecord<QString>;
