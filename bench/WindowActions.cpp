@@ -1,7 +1,7 @@
 #include "WindowActions.h"
 
-#include "ui/StringGrid.h"
 #include "ui/Unit1.h"
+#include "ui/controls/StringGrid.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 #include "ui/Appearance.h"
 #include "ui/ExceptionGuard.h"
 #include "ui/OperationInputGate.h"
-#include "ui/PanelStatusBar.h"
+#include "ui/controls/PanelStatusBar.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -5,9 +5,9 @@
 #include "operations/ModuleListing.h"
 #include "operations/ModuleTransfer.h"
 #include "operations/StatusKind.h"
-#include "ui/PanelStatusBar.h"
-#include "ui/StringGrid.h"
 #include "ui/Unit1.h"
+#include "ui/controls/PanelStatusBar.h"
+#include "ui/controls/StringGrid.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>

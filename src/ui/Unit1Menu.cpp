@@ -2,9 +2,9 @@
 // and the About window.
 #include "bridge/ProgramFiles.h"
 #include "bridge/ShellLauncher.h"
-#include "ui/ImageList.h"
 #include "ui/Unit1.h"
 #include "ui/UnitAbout.h"
+#include "ui/controls/ImageList.h"
 
 #include <QMenuBar>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 // The three pages of the main window, their group boxes, warnings, buttons and the module grid.
 #include "ui/Appearance.h"
-#include "ui/CompactTabStyle.h"
-#include "ui/StringGrid.h"
 #include "ui/Unit1.h"
-#include "ui/WidgetAnchors.h"
+#include "ui/controls/CompactTabStyle.h"
+#include "ui/controls/StringGrid.h"
+#include "ui/controls/WidgetAnchors.h"
 
 #include <QGroupBox>
 #include <QHeaderView>

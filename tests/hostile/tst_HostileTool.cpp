@@ -4,7 +4,7 @@
 #include "operations/ModuleListing.h"
 #include "sim/Module.h"
 #include "support/StartedProgram.h"
-#include "ui/StringGrid.h"
+#include "ui/controls/StringGrid.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "operations/ModuleListing.h"
 #include "startup/DeviceQuery.h"
 #include "support/StartedProgram.h"
-#include "ui/StringGrid.h"
+#include "ui/controls/StringGrid.h"
 
 #include <QFileInfo>
 #include <QPushButton>

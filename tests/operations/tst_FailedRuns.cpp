@@ -1,7 +1,7 @@
 // Every operation whose result the device keeps to itself says when its tool run failed, and
 // what was not done; a run that succeeds stays silent.
 #include "support/StartedProgram.h"
-#include "ui/StringGrid.h"
+#include "ui/controls/StringGrid.h"
 
 #include <QDir>
 #include <QJsonObject>

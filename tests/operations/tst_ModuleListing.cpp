@@ -1,6 +1,6 @@
 #include "operations/ModuleListing.h"
 #include "support/StartedProgram.h"
-#include "ui/StringGrid.h"
+#include "ui/controls/StringGrid.h"
 
 #include <QFile>
 #include <QJsonArray>

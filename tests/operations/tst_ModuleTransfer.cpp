@@ -1,5 +1,5 @@
 #include "support/StartedProgram.h"
-#include "ui/StringGrid.h"
+#include "ui/controls/StringGrid.h"
 
 #include <QAction>
 #include <QDir>

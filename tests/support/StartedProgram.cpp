@@ -1,6 +1,6 @@
 #include "support/StartedProgram.h"
 
-#include "ui/StringGrid.h"
+#include "ui/controls/StringGrid.h"
 
 #include <QFile>
 

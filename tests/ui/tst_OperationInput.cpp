@@ -1,8 +1,8 @@
 // Input that reaches the main window while an operation runs: real mouse and key events, queued
 // as the window system queues them while the tool blocks the window.
 #include "support/StartedProgram.h"
-#include "ui/StringGrid.h"
 #include "ui/WidgetDialogs.h"
+#include "ui/controls/StringGrid.h"
 
 #include <QApplication>
 #include <QJsonArray>

@@ -2,8 +2,8 @@
 // the user nor the system takes it for hung; input to it stays dropped, and closing it waits for
 // the operation.
 #include "support/StartedProgram.h"
-#include "ui/PanelStatusBar.h"
-#include "ui/StringGrid.h"
+#include "ui/controls/PanelStatusBar.h"
+#include "ui/controls/StringGrid.h"
 
 #include <QJsonObject>
 #include <QPushButton>

@@ -1,5 +1,5 @@
 #include "support/ProgramFixture.h"
-#include "ui/ImageList.h"
+#include "ui/controls/ImageList.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/ImageList.h"
+#include "ui/controls/ImageList.h"
 
 #include <algorithm>
 #include <array>

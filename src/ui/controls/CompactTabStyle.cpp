@@ -1,4 +1,4 @@
-#include "ui/CompactTabStyle.h"
+#include "ui/controls/CompactTabStyle.h"
 
 int CompactTabStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
                                  const QWidget* widget) const {

@@ -1,4 +1,4 @@
-#include "ui/WidgetAnchors.h"
+#include "ui/controls/WidgetAnchors.h"
 
 #include <QEvent>
 #include <QMargins>

@@ -1,4 +1,4 @@
-#include "ui/PanelStatusBar.h"
+#include "ui/controls/PanelStatusBar.h"
 
 #include <QPainter>
 #include <QResizeEvent>
