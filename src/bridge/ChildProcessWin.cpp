@@ -1,7 +1,6 @@
 #include "bridge/ChildProcess.h"
 
 #include <QTimer>
-#include <QWinEventNotifier>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -10,9 +9,11 @@
 
 namespace {
 
-constexpr DWORD PipeSize = 64 * 1024;
-// How often the pipes are emptied while the tool runs and says nothing; while it writes, they
-// are emptied as fast as the event loop comes round.
+// Large enough that a tool which writes a lot waits little between two drains.
+constexpr DWORD PipeSize = 1024 * 1024;
+// How often the pipes are emptied and the child looked at while the tool runs. (A wait object
+// registered with the system's thread pool would say sooner that the child ended, but Wine never
+// signals one for a process.)
 constexpr int DrainInterval = 20;
 
 QString SystemMessage(DWORD code) {
@@ -100,21 +101,30 @@ struct ChildProcess::Platform {
     Handle outputRead;
     Handle errorRead;
     QTimer drain;
-    QWinEventNotifier* endNotifier = nullptr;
     bool ended = false;
     DWORD status = 0;
 };
 
 ChildProcess::ChildProcess() : m_platform(std::make_unique<Platform>()) {
     m_platform->drain.setInterval(DrainInterval);
+    // The timer runs on after the end and does nothing then: stopping it from its own timeout
+    // leaves the thread waiting for nothing under Wine.
     connect(&m_platform->drain, &QTimer::timeout, this, [this] {
+        if (m_platform->ended)
+            return;
+        // Looked at before the pipes are read: once it has ended, what they hold is all there is.
+        const bool ended = WaitForSingleObject(m_platform->process.get(), 0) == WAIT_OBJECT_0;
         const QByteArray output = ReadAvailable(m_platform->outputRead.get());
         const QByteArray error = ReadAvailable(m_platform->errorRead.get());
-        m_platform->drain.setInterval(output.isEmpty() && error.isEmpty() ? DrainInterval : 0);
         if (!output.isEmpty())
             Q_EMIT OutputRead(output);
         if (!error.isEmpty())
             Q_EMIT ErrorRead(error);
+        if (!ended)
+            return;
+        GetExitCodeProcess(m_platform->process.get(), &m_platform->status);
+        m_platform->ended = true;
+        Q_EMIT Ended();
     });
 }
 
@@ -161,21 +171,6 @@ std::optional<ChildProcess::StartError> ChildProcess::Start(const QString& comma
     CloseHandle(started.hThread);
     m_platform->process.Reset(started.hProcess);
 
-    m_platform->endNotifier = new QWinEventNotifier(started.hProcess, this);
-    connect(m_platform->endNotifier, &QWinEventNotifier::activated, this, [this] {
-        m_platform->endNotifier->setEnabled(false);
-        m_platform->drain.stop();
-        // The child has closed its ends of the pipes: what they hold is all there is.
-        const QByteArray output = ReadAvailable(m_platform->outputRead.get());
-        if (!output.isEmpty())
-            Q_EMIT OutputRead(output);
-        const QByteArray error = ReadAvailable(m_platform->errorRead.get());
-        if (!error.isEmpty())
-            Q_EMIT ErrorRead(error);
-        GetExitCodeProcess(m_platform->process.get(), &m_platform->status);
-        m_platform->ended = true;
-        Q_EMIT Ended();
-    });
     m_platform->drain.start();
     return std::nullopt;
 }
