@@ -75,10 +75,17 @@ press_key() {
 # What the simulated tool's default device reports, as the status bar shows it.
 expected_os_version="OS Version: 4.5.1.18"
 
-# window_text PICTURE: the text in a window's picture, read by OCR at three times the size.
+# window_text PICTURE [CROP]: the text in a window's picture, or in its part CROP (ImageMagick
+# geometry from the bottom-left corner) as one line, read by OCR at three times the size.
 window_text() {
-    convert "$1" -resize 300% png:- | tesseract stdin stdout 2>/dev/null
+    local crop=(+repage) mode=()
+    [ -z "${2:-}" ] || { crop=(-gravity SouthWest -crop "$2" +repage); mode=(--psm 7); }
+    convert "$1" "${crop[@]}" -resize 300% png:- | tesseract stdin stdout "${mode[@]}" 2>/dev/null |
+        tr -d '\f' | sed '/^$/d'
 }
+
+# The status bar's first panel: 150 by 19 pixels at the main window's bottom-left corner.
+first_panel=150x19+0+0
 
 # check_program_window FOLDER PICTURE: Blumdrift, just started on the display with FOLDER as its
 # working folder beside the simulated tool, gets its password prompt answered; then the device
@@ -86,7 +93,7 @@ window_text() {
 # query ends the program). The main window's picture is written to PICTURE. The caller defines
 # fail MESSAGE.
 check_program_window() {
-    local folder=$1 picture=$2 prompt window shown='' _
+    local folder=$1 picture=$2 prompt window text='' _
     prompt=$(find_window '^Enter Password$')
     [ -n "$prompt" ] || fail "the password prompt did not appear"
     press_key "$prompt" Return
@@ -99,13 +106,11 @@ check_program_window() {
     for _ in $(seq 30); do
         window=$(xdotool search --name '^Blumdrift$' | head -n1) || fail "no main window"
         import -window "$window" "$picture"
-        if window_text "$picture" | grep -qF "$expected_os_version"; then
-            shown=1
-            break
-        fi
+        text=$(window_text "$picture" "$first_panel")
+        [ "$text" = "$expected_os_version" ] && break
         sleep 1
     done
-    [ -n "$shown" ] ||
-        fail "the main window does not show \"$expected_os_version\" (see $picture)"
+    [ "$text" = "$expected_os_version" ] ||
+        fail "the status bar shows \"$text\", not \"$expected_os_version\" (see $picture)"
     [ ! -e "$folder/dvinfo.tmp" ] || fail "the device query left dvinfo.tmp behind"
 }
