@@ -1,4 +1,4 @@
-#include "support/StartedProgram.h"
+#include "support/ProgramTest.h"
 #include "ui/controls/StringGrid.h"
 
 #include <QGroupBox>
@@ -9,7 +9,7 @@
 #include <QTest>
 #include <optional>
 
-class TestUnit1Pages : public StartedProgramTest {
+class TestUnit1Pages : public ProgramTest {
     Q_OBJECT
 private Q_SLOTS:
     void placesEveryControl_data();
