@@ -21,7 +21,8 @@ public:
     int GridSelectedRow() const override { return selectedRow; }
     void SetGridCurrentRow(int row) override;
     void FillGrid(const QStringList& heading, QList<GridRow> rows) override;
-    void FocusGrid() override { ++gridFocused; }
+    // Without a widget there is no keyboard focus to give.
+    void FocusGrid() override {}
     void SetProgressBarVisible(bool visible) override { progressVisible = visible; }
     void SetProgressPosition(int position) override { progress << position; }
     void ClickRetrieveFiles() override { retrieveFiles(); }
@@ -44,7 +45,6 @@ public:
     QStringList heading{QString(), QString(), QString()};
     QList<GridRow> gridRows{GridRow()};
     int selectedRow = 0;
-    int gridFocused = 0;
     // What the click on "Retrieve File Listing" runs.
     std::function<void()> retrieveFiles;
 

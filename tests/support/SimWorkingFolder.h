@@ -35,8 +35,8 @@ public:
     // Sets these top-level keys of the state file, creating it if missing; the simulator fills
     // in every key left out.
     void WriteState(const QJsonObject& partial) const;
-    // Sets the faults object: these knobs for every run of the command word, or of every
-    // command when it is empty.
+    // Sets the faults object: these knobs for the runs of the command word; with none, for the
+    // runs of the command the knobs name, or of every command.
     void WriteFaults(const QString& command, QJsonObject knobs = {}) const;
     QJsonObject State() const;
 
