@@ -3,22 +3,29 @@
 #include "bridge/CommandLine.h"
 #include "bridge/ProgramLocator.h"
 
-#include <QFileInfo>
 #include <QProcess>
+#include <cerrno>
 
 namespace {
 
-constexpr int ErrorFileNotFound = 2;
-constexpr int ErrorAccessDenied = 5;
-constexpr int ErrorBadExeFormat = 193;
+// Above every error number the system defines.
+constexpr int MaxErrorNumber = 256;
 
-// The same answers the Windows process services give for a program that cannot be started.
-ChildProcess::StartError StartFailure(const QString& program) {
-    if (program.isEmpty())
-        return {ErrorFileNotFound, QStringLiteral("The system cannot find the file specified.")};
-    if (!QFileInfo(program).isExecutable())
-        return {ErrorAccessDenied, QStringLiteral("Access is denied.")};
-    return {ErrorBadExeFormat, QStringLiteral("The file is not a program that can be run.")};
+ChildProcess::StartError SystemError(int code) {
+    return {code, qt_error_string(code)};
+}
+
+// QProcess words a failed start as "function: text", the text being the system's own for the
+// error number the child met; the number is found again from its text, so that the user sees the
+// system's pair, as on Windows.
+ChildProcess::StartError StartFailure(const QProcess& process) {
+    const QString said = process.errorString();
+    const qsizetype colon = said.lastIndexOf(QStringLiteral(": "));
+    const QString text = colon < 0 ? said : said.mid(colon + 2);
+    for (int code = 1; code < MaxErrorNumber; ++code)
+        if (qt_error_string(code) == text)
+            return SystemError(code);
+    return {0, said};
 }
 
 } // namespace
@@ -59,14 +66,14 @@ std::optional<ChildProcess::StartError> ChildProcess::Start(const QString& comma
     const QStringList words = SplitCommandLine(commandLine);
     const QString program = LocateProgram(words.value(0));
     if (program.isEmpty())
-        return StartFailure(program);
+        return SystemError(ENOENT);
     QProcess& process = m_platform->process;
     process.setProgram(program);
     process.setArguments(words.mid(1));
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
     if (!process.waitForStarted(-1))
-        return StartFailure(program);
+        return StartFailure(process);
     return std::nullopt;
 }
 

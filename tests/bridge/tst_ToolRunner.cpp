@@ -194,11 +194,11 @@ void TestToolRunner::raisesTheSystemErrorWhenTheToolCannotStart_data() {
     const QFile::Permissions readWrite = QFile::ReadOwner | QFile::WriteOwner;
 #ifndef Q_OS_WIN
     // Windows has no permission to execute a file.
-    QTest::newRow("not executable") << readWrite << ExpectedSystemError(5, "Access is denied");
+    QTest::newRow("not executable")
+        << readWrite << ExpectedSystemError(StartFailure::NotExecutable);
 #endif
     QTest::newRow("not a program")
-        << (readWrite | QFile::ExeOwner)
-        << ExpectedSystemError(193, "The file is not a program that can be run");
+        << (readWrite | QFile::ExeOwner) << ExpectedSystemError(StartFailure::NotAProgram);
 }
 
 void TestToolRunner::raisesTheSystemErrorWhenTheToolCannotStart() {
@@ -219,9 +219,8 @@ void TestToolRunner::reportsFileNotFoundForAProgramThatIsNowhere() {
     const ProcessRun run = m_runner->RunJavaLoaderCaptured(
         QStringLiteral("NoSuchProgramAnywhere -u settime"), QStringLiteral("FileListing.tmp"));
     QVERIFY(run.ending == ProcessRun::Ending::NotStarted);
-    QCOMPARE(ToolFailureText(run),
-             QStringLiteral("JavaLoader.exe could not be started: ") +
-                 ExpectedSystemError(2, "The system cannot find the file specified"));
+    QCOMPARE(ToolFailureText(run), QStringLiteral("JavaLoader.exe could not be started: ") +
+                                       ExpectedSystemError(StartFailure::NotFound));
 }
 
 void TestToolRunner::failureStatusReturnsLikeSuccess() {

@@ -1,6 +1,8 @@
 // The everyday operations on the recording window.
 #include "operations/EverydayOperations.h"
+
 #include "support/ExpectedTexts.h"
+#include "support/SystemErrorText.h"
 #include "support/WindowlessTest.h"
 
 #include <QDir>
@@ -163,9 +165,8 @@ void TestEverydayOperations::reportsAnEventLogToolThatCannotStart() {
     RetrieveEventLog(m_program->Context());
     QCOMPARE(m_program->folder.ReadFile(EventLogFile), QByteArray());
     QCOMPARE(m_program->dialogs.shown.size(), 1);
-    QVERIFY2(m_program->dialogs.shown[0].text.startsWith(
-                 "JavaLoader.exe could not be started: System Error.  Code: "),
-             qPrintable(m_program->dialogs.shown[0].text));
+    QCOMPARE(m_program->dialogs.shown[0].text,
+             "JavaLoader.exe could not be started: " + ExpectedSystemError(StartFailure::NotFound));
     QCOMPARE(m_program->dialogs.shown[0].icon, MessageIcon::Error);
     QVERIFY(m_program->shell.launched.isEmpty());
     QCOMPARE(m_program->window.statusTexts, (QStringList{"Retrieving Event Log...", QString()}));

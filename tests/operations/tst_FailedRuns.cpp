@@ -104,8 +104,7 @@ void TestFailedRuns::clearsTheStatusAfterAnAbandonedOperation() {
     // A file in the tool's place that is no program cannot be started.
     m_program->folder.WriteFile("JavaLoader.exe", QByteArray(64, '\x01'));
     m_program->form->btSetTime->click();
-    const QString report =
-        ExpectedSystemError(193, "The file is not a program that can be run") + u'.';
+    const QString report = ExpectedSystemError(StartFailure::NotAProgram) + u'.';
     QCOMPARE(m_program->dialogs.shown, (QList<RecordingDialogs::Shown>{
                                            {"message", "Blumdrift", report, MessageIcon::Error}}));
     QCOMPARE(m_program->form->statusTexts, QStringList{"Setting BlackBerry Time..."});
