@@ -2,8 +2,9 @@
 
 #include "ModuleCapture.h"
 #include "support/InstalledProgram.h"
+#include "support/SimWorkingFolder.h"
 
-BenchFolder::BenchFolder() {
+BenchFolder::BenchFolder(const SimWorkingFolder& folder) : m_folder(folder) {
     InstallProgram(QStringLiteral(BENCH_TOOL_PATH),
                    m_folder.FilePath(QStringLiteral("JavaLoader.exe")));
 }
@@ -13,4 +14,8 @@ void BenchFolder::UseCapture(int modules) {
         return;
     m_folder.WriteFile(CaptureFileName, ModuleCapture(modules));
     m_modules = modules;
+}
+
+QString BenchFolder::FilePath(const QString& name) const {
+    return m_folder.FilePath(name);
 }

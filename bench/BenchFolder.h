@@ -1,20 +1,22 @@
 #pragma once
 
-#include "support/SimWorkingFolder.h"
+#include <QString>
 
-// The benchmarks' working folder, the process's current directory while it exists: the
-// stand-in tool as JavaLoader.exe and the capture it prints for a listing.
+class SimWorkingFolder;
+
+// The benchmarks' working folder, the program's: the stand-in tool as JavaLoader.exe and the
+// capture it prints for a listing.
 class BenchFolder {
 public:
-    BenchFolder();
+    explicit BenchFolder(const SimWorkingFolder& folder);
 
     // Makes the tool print a listing of this many modules.
     void UseCapture(int modules);
 
-    QString FilePath(const QString& name) const { return m_folder.FilePath(name); }
+    QString FilePath(const QString& name) const;
 
 private:
-    SimWorkingFolder m_folder;
+    const SimWorkingFolder& m_folder;
     int m_modules = -1;
 };
 

@@ -3,8 +3,9 @@
 #include "FigureReporter.h"
 #include "ListingBenchmarks.h"
 #include "ProcessBenchmarks.h"
-#include "StartedWindow.h"
 #include "TargetTable.h"
+#include "WindowActions.h"
+#include "support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,9 +24,15 @@ int main(int argc, char* argv[]) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    BenchFolder folder;
-    StartedWindow window;
-    RegisterListingBenchmarks(folder, window);
+    // The program in a working folder of its own, past its device query, with the page that
+    // holds the module grid in front.
+    ProgramFixture program;
+    BenchFolder folder(program.folder);
+    program.Start();
+    if (!ShowsOsVersion(*program.form))
+        qFatal("the device query did not succeed");
+    ShowModulePage(*program.form);
+    RegisterListingBenchmarks(folder, program);
     RegisterProcessBenchmarks(folder);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -3,9 +3,9 @@
 #include "BenchFolder.h"
 #include "FigureNames.h"
 #include "ReferenceListing.h"
-#include "StartedWindow.h"
 #include "WindowActions.h"
 #include "operations/ModuleRecords.h"
+#include "support/ProgramFixture.h"
 
 #include <QFile>
 #include <algorithm>
@@ -13,18 +13,24 @@
 
 namespace {
 
+// What the last message box said; empty when none was shown.
+QString LastMessage(const ProgramFixture& program) {
+    const QStringList texts = program.dialogs.MessageTexts();
+    return texts.isEmpty() ? QString() : texts.last();
+}
+
 // Fewer iterations for the largest size keep the whole run short.
 int Iterations(int modules) {
     return std::min(50, 2'000'000 / modules);
 }
 
-void ProgramListing(benchmark::State& state, BenchFolder& folder, StartedWindow& window,
+void ProgramListing(benchmark::State& state, BenchFolder& folder, ProgramFixture& program,
                     int modules) {
     folder.UseCapture(modules);
     for (auto _ : state) {
-        if (ListModules(*window.form) != modules + 1) {
+        if (ListModules(*program.form) != modules + 1) {
             state.SkipWithError(
-                qPrintable(QStringLiteral("the grid is not filled: ") + window.LastMessage()));
+                qPrintable(QStringLiteral("the grid is not filled: ") + LastMessage(program)));
             break;
         }
     }
@@ -59,11 +65,11 @@ void ReferenceListing(benchmark::State& state, BenchFolder& folder, int modules)
 
 } // namespace
 
-void RegisterListingBenchmarks(BenchFolder& folder, StartedWindow& window) {
+void RegisterListingBenchmarks(BenchFolder& folder, ProgramFixture& program) {
     for (const int modules : Figure::ListingSizes) {
         benchmark::RegisterBenchmark(Figure::Listing(modules).c_str(),
-                                     [&folder, &window, modules](benchmark::State& state) {
-                                         ProgramListing(state, folder, window, modules);
+                                     [&folder, &program, modules](benchmark::State& state) {
+                                         ProgramListing(state, folder, program, modules);
                                      })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()

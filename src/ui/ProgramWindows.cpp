@@ -2,5 +2,9 @@
 
 ProgramWindows::ProgramWindows(UserDialogs& dialogs) : shell(dialogs), form1(dialogs, shell) {
     shell.SetOwner(&form1);
-    form1.MakeFormAbout = [this] { return &formAbout.emplace(); };
+    form1.FormAbout = [this]() -> TFormAbout& {
+        if (!formAbout)
+            formAbout.emplace();
+        return *formAbout;
+    };
 }

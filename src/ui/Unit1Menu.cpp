@@ -127,8 +127,6 @@ void TForm1::Help2Click(QObject*) {
 }
 
 void TForm1::About1Click(QObject*) {
-    if (!FormAbout && MakeFormAbout)
-        FormAbout = MakeFormAbout();
     if (FormAbout)
-        FormAbout->ShowAndRaise();
+        FormAbout().ShowAndRaise();
 }

@@ -42,7 +42,7 @@ public:
         auto created = std::make_unique<Form>(dialogs, shell, toolWaitLimit);
         Form& started = *created;
         form = std::move(created);
-        form->FormAbout = &about;
+        form->FormAbout = [this]() -> TFormAbout& { return about; };
         form->show();
         QCoreApplication::processEvents();
         return started;
