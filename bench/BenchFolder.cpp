@@ -1,14 +1,11 @@
 #include "BenchFolder.h"
 
 #include "ModuleCapture.h"
-
-#include <QFile>
+#include "support/InstalledProgram.h"
 
 BenchFolder::BenchFolder() {
-    const QString tool = m_folder.FilePath(QStringLiteral("JavaLoader.exe"));
-    if (!QFile::copy(QStringLiteral(BENCH_TOOL_PATH), tool) ||
-        !QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        qFatal("BenchFolder: cannot install %s as %s", BENCH_TOOL_PATH, qPrintable(tool));
+    InstallProgram(QStringLiteral(BENCH_TOOL_PATH),
+                   m_folder.FilePath(QStringLiteral("JavaLoader.exe")));
 }
 
 void BenchFolder::UseCapture(int modules) {

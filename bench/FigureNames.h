@@ -17,10 +17,13 @@ inline std::string ListingReference(int modules) {
 }
 inline const std::string Startup = "Startup/program";
 inline const std::string StartupFloor = "Startup/minimal_window";
+inline const std::string StartupInstructions = "StartupInstructions/program";
+inline const std::string StartupInstructionsFloor = "StartupInstructions/minimal_window";
 inline const std::string ToolRun = "ToolRun/RunJavaLoader";
 inline const std::string BareSpawn = "ToolRun/bare_spawn";
 inline const std::string PeakMemory = "PeakMemory/listing_" + std::to_string(PeakMemoryModules);
 inline const std::string PeakMemoryFloor = "PeakMemory/start_only";
 inline const std::string PeakMegabytes = "peak_MB";
+inline const std::string Instructions = "instructions";
 
 } // namespace Figure

@@ -3,6 +3,7 @@
 #include "BenchFolder.h"
 #include "ChildProcess.h"
 #include "FigureNames.h"
+#include "InstructionCount.h"
 #include "bridge/AppError.h"
 #include "bridge/JavaLoaderCommands.h"
 #include "bridge/ToolRunner.h"
@@ -21,6 +22,19 @@ void WholeRuns(benchmark::State& state, const QString& program) {
             state.SkipWithError(qPrintable(program + QStringLiteral(" failed")));
             break;
         }
+    }
+}
+
+void InstructionRun(benchmark::State& state, const QString& program) {
+    for (auto _ : state) {
+        const std::optional<double> instructions = CountInstructions(program);
+        if (!instructions) {
+            state.SkipWithError(ValgrindPath().isEmpty()
+                                    ? "valgrind is not installed: instructions not counted"
+                                    : "callgrind could not count the program's instructions");
+            break;
+        }
+        state.counters[Figure::Instructions] = *instructions;
     }
 }
 
@@ -75,6 +89,16 @@ void RegisterProcessBenchmarks(BenchFolder& folder) {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(StartupIterations);
+    benchmark::RegisterBenchmark(Figure::StartupInstructions.c_str(), InstructionRun,
+                                 QStringLiteral(BENCH_STARTUP_PATH))
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark(Figure::StartupInstructionsFloor.c_str(), InstructionRun,
+                                 QStringLiteral(BENCH_MINIMAL_WINDOW_PATH))
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1);
     benchmark::RegisterBenchmark(Figure::ToolRun.c_str(), RunnerToolRuns)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();

@@ -3,5 +3,6 @@
 class BenchFolder;
 
 // Whole processes timed or measured from outside: the program's start against a minimal window's,
-// one tool run through the program's runner against a bare spawn, and the program's peak memory.
+// in wall-clock time and in instructions (callgrind); one tool run through the program's runner
+// against a bare spawn; and the program's peak memory.
 void RegisterProcessBenchmarks(BenchFolder& folder);

@@ -105,6 +105,19 @@ void RatioRow(const char* label, const Value& program, const Value& floor, doubl
          Verdict(ratio, limit)});
 }
 
+std::string Instructions(const Value& count) {
+    return count ? Format("%.1f M", *count / 1e6) : "skipped";
+}
+
+// Start-up counted in instructions: steadier than its time on a shared machine, and without a
+// target of its own.
+void InstructionRow(const FigureReporter& figures) {
+    const Value program = figures.Counter(Figure::StartupInstructions, Figure::Instructions);
+    const Value floor = figures.Counter(Figure::StartupInstructionsFloor, Figure::Instructions);
+    Row({"Start-up, instructions (callgrind)", Instructions(program), Instructions(floor),
+         RatioText(Ratio(program, floor)), "-", "-"});
+}
+
 void MemoryRow(const FigureReporter& figures) {
     constexpr double LimitMegabytes = 150;
     const Value peak = figures.Counter(Figure::PeakMemory, Figure::PeakMegabytes);
@@ -125,13 +138,16 @@ void PrintTargetTable(const FigureReporter& figures) {
     ListingRows(figures);
     GrowthRow(figures);
     RatioRow("Start-up to OS version shown", figures.Seconds(Figure::Startup),
-             figures.Seconds(Figure::StartupFloor), 1.5);
+             figures.Seconds(Figure::StartupFloor), 1.3);
+    InstructionRow(figures);
     RatioRow("One tool run (settime)", figures.Seconds(Figure::ToolRun),
              figures.Seconds(Figure::BareSpawn), 1.2);
     MemoryRow(figures);
     std::printf("\nBaselines: listing = awk | LC_ALL=C sort -f on the same capture into a file;\n"
-                "start-up = a Qt Widgets program that shows one empty window; tool run = QProcess\n"
-                "start and waitForFinished of the same stand-in tool; peak memory = the program\n"
-                "started without a listing. Times are wall-clock means per iteration; MB = 10^6\n"
-                "bytes of peak resident memory (VmHWM).\n");
+                "start-up = a Qt Widgets program that shows one empty window, timed, and counted\n"
+                "in instructions from start to end by valgrind --tool=callgrind (skipped without\n"
+                "valgrind); tool run = QProcess start and waitForFinished of the same stand-in\n"
+                "tool; peak memory = the program started without a listing. Times are wall-clock\n"
+                "means per iteration; M = 10^6 instructions; MB = 10^6 bytes of peak resident\n"
+                "memory (VmHWM).\n");
 }

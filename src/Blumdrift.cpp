@@ -9,6 +9,13 @@
 #include <cstdlib>
 
 int main(int argc, char* argv[]) {
+#ifdef Q_OS_WIN
+    // Qt's default GDI font engine draws some glyphs blank (the capital I, for one) where the
+    // system's GDI is not Microsoft's own; DirectWrite draws every text whole. An explicit
+    // platform choice, by -platform or the environment, still wins.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=directwrite");
+#endif
     QApplication application(argc, argv);
     QApplication::setApplicationName(ApplicationTitle);
     // Lets the desktop match the window to the menu entry and its icon.

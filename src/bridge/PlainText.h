@@ -46,7 +46,7 @@ template <typename Text> struct FieldedRecord {
         FieldedRecord record;
         record.line.reserve(first.size() + second.size() + third.size() + 3);
         for (View field : {first, second, third})
-            record.line.append(field).append(typename Text::value_type(';'));
+            record.line.append(field).append(typename Text::value_type(u';'));
         record.secondAt = first.size() + 1;
         record.thirdAt = record.secondAt + second.size() + 1;
         return record;

@@ -15,11 +15,9 @@ namespace {
 AppError SystemError(const ProcessRun& run) {
     if (run.systemErrorCode == 0)
         return AppError(QStringLiteral("A call to an OS function failed"));
-    QString text = run.systemErrorText;
-    while (!text.isEmpty() && (text.back().isSpace() || text.back() == u'.'))
-        text.chop(1);
-    return AppError(
-        QStringLiteral("System Error.  Code: %1.\r\n%2").arg(run.systemErrorCode).arg(text));
+    return AppError(QStringLiteral("System Error.  Code: %1.\r\n%2")
+                        .arg(run.systemErrorCode)
+                        .arg(TrimmedSystemText(run.systemErrorText)));
 }
 
 const QString StoppedText = QStringLiteral("JavaLoader.exe did not finish in time and was stopped");
@@ -42,6 +40,12 @@ QString FirstLine(const QByteArray& bytes) {
 }
 
 } // namespace
+
+QString TrimmedSystemText(QString text) {
+    while (!text.isEmpty() && (text.back().isSpace() || text.back() == u'.'))
+        text.chop(1);
+    return text;
+}
 
 QString ToolFailureText(const ProcessRun& run) {
     const QString said = FirstLine(run.standardError);

@@ -16,6 +16,10 @@ bool ToolIsPresent();
 // Says in a box that the device tool is missing.
 void ReportMissingTool(UserDialogs& dialogs);
 
+// The system's text for an error as the runner reports it: without its trailing full stop, blanks
+// and line breaks.
+QString TrimmedSystemText(QString text);
+
 // Empty when the run ended with status 0; otherwise one sentence saying how the tool failed,
 // with the first line of its standard error (or its status when it wrote none).
 QString ToolFailureText(const ProcessRun& run);

@@ -1,13 +1,18 @@
 #include "ui/Appearance.h"
 
+#include "ui/controls/FileIcon.h"
+
 #include <QDir>
 
 QIcon ProgramIcon() {
-    // Rendered at build time at each size a title bar, task bar or window switcher asks for.
-    QIcon icon;
-    for (const QFileInfo& picture : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
-        icon.addFile(picture.filePath());
-    return icon;
+    // Rendered at build time at each size a title bar, task bar or window switcher asks for,
+    // each file named after its size ("Blumdrift-48.png").
+    QList<IconFile> files;
+    for (const QFileInfo& picture : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files)) {
+        const int size = picture.completeBaseName().section(u'-', -1).toInt();
+        files.append({picture.filePath(), QSize(size, size)});
+    }
+    return FileIcon(std::move(files));
 }
 
 QFont DesignFont(const QString& family, int pixelSize) {

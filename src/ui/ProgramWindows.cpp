@@ -2,5 +2,5 @@
 
 ProgramWindows::ProgramWindows(UserDialogs& dialogs) : shell(dialogs), form1(dialogs, shell) {
     shell.SetOwner(&form1);
-    form1.FormAbout = &formAbout;
+    form1.MakeFormAbout = [this] { return &formAbout.emplace(); };
 }

@@ -127,6 +127,8 @@ void TForm1::Help2Click(QObject*) {
 }
 
 void TForm1::About1Click(QObject*) {
+    if (!FormAbout && MakeFormAbout)
+        FormAbout = MakeFormAbout();
     if (FormAbout)
         FormAbout->ShowAndRaise();
 }

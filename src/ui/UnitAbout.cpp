@@ -34,7 +34,8 @@ TFormAbout::TFormAbout(QWidget* parent)
     titleFont.setBold(true);
     Label1 = AddLabel(this, QStringLiteral("Label1"), QStringLiteral("Blumdrift"), {8, 8});
     Label1->setFont(titleFont);
-    Label2 = AddLabel(this, QStringLiteral("Label2"), QStringLiteral("Version: 1.0"), {8, 72});
+    Label2 = AddLabel(this, QStringLiteral("Label2"), QStringLiteral("Version: " BLUMDRIFT_VERSION),
+                      {8, 72});
     Label3 = AddLabel(this, QStringLiteral("Label3"),
                       QStringLiteral("Written by the Blumdrift developers."), {8, 91});
     Label4 = AddLabel(this, QStringLiteral("Label4"),

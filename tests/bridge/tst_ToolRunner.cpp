@@ -1,5 +1,6 @@
 #include "bridge/ToolRunner.h"
 #include "support/ErrorText.h"
+#include "support/ExpectedTexts.h"
 #include "support/RecordingDialogs.h"
 #include "support/SimWorkingFolder.h"
 #include "support/SystemErrorText.h"
@@ -14,13 +15,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-const QString MissingToolText =
-    QStringLiteral("Could not run JavaLoader.exe - File does not exist.");
-
-QJsonObject Faults(const QJsonObject& knobs) {
-    return {{"faults", knobs}};
-}
 
 QStringList g_log;
 
@@ -232,7 +226,7 @@ void TestToolRunner::reportsFileNotFoundForAProgramThatIsNowhere() {
 
 void TestToolRunner::failureStatusReturnsLikeSuccess() {
     m_folder->InstallTool();
-    m_folder->WriteState(Faults({{"exitStatus", 3}, {"rawStdout", "partial\r\n"}}));
+    m_folder->WriteFaults(QString(), {{"exitStatus", 3}, {"rawStdout", "partial\r\n"}});
     m_runner->RunJavaLoader(QStringLiteral("settime"));
     m_runner->RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w dir"),
                                     QStringLiteral("FileListing.tmp"));
@@ -244,7 +238,7 @@ void TestToolRunner::failureStatusReturnsLikeSuccess() {
 void TestToolRunner::captureHoldsExactlyWhatTheToolPrinted() {
     m_folder->InstallTool();
     const QByteArray bytes("line one\rtwo\r\n\x01 \xc3\xa9 three");
-    m_folder->WriteState(Faults({{"rawStdout", QString::fromUtf8(bytes)}}));
+    m_folder->WriteFaults(QString(), {{"rawStdout", QString::fromUtf8(bytes)}});
     m_folder->WriteFile(QStringLiteral("dvinfo.tmp"), QByteArray(4096, 'x'));
     m_runner->RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w deviceinfo"),
                                     QStringLiteral("dvinfo.tmp"));
@@ -261,7 +255,7 @@ void TestToolRunner::captureIsEmptiedEvenWhenNothingIsWritten() {
     QFETCH(bool, toolInstalled);
     if (toolInstalled) {
         m_folder->InstallTool();
-        m_folder->WriteState(Faults({{"rawStdout", ""}}));
+        m_folder->WriteFaults(QString(), {{"rawStdout", ""}});
     }
     m_folder->WriteFile(QStringLiteral("FileListing.tmp"), "left from an earlier run");
     m_runner->RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w dir"),
@@ -295,7 +289,7 @@ void TestToolRunner::uncreatableCaptureRaisesBeforeTheRun() {
 
 void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
     m_folder->InstallTool();
-    m_folder->WriteState(Faults({{"hangSeconds", 30}, {"command", "settime"}}));
+    m_folder->WriteFaults("settime", {{"hangSeconds", 30}});
     ToolRunner runner(*m_dialogs, 300ms);
     // A slow start (under Wine, for instance) must not let the stop come before the tool has
     // recorded what it received: the question is answered only once it has.
@@ -314,7 +308,7 @@ void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
                                                              "changes the device can leave the "
                                                              "device half-changed.")));
 
-    m_folder->WriteState(Faults({{"hangSeconds", 30}, {"command", "dir"}}));
+    m_folder->WriteFaults("dir", {{"hangSeconds", 30}});
     expectedRuns = 2;
     m_dialogs->QueueStopAnswer(true);
     QCOMPARE(ResultOrError([&] {
@@ -333,7 +327,7 @@ void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
 // Answering No lets the tool go on; it is asked again at the next mark and may finish meanwhile.
 void TestToolRunner::waitsOnWhenTheUserSaysNo() {
     m_folder->InstallTool();
-    m_folder->WriteState(Faults({{"hangSeconds", 1.5}, {"command", "settime"}}));
+    m_folder->WriteFaults("settime", {{"hangSeconds", 1.5}});
     ToolRunner runner(*m_dialogs, 400ms);
     const std::optional<ProcessRun> run = runner.RunJavaLoader(QStringLiteral("settime"));
     QVERIFY(run && run->Succeeded());
@@ -346,7 +340,7 @@ void TestToolRunner::waitsOnWhenTheUserSaysNo() {
 // The question left open: the tool's end closes it, and the run is the tool's own, not stopped.
 void TestToolRunner::goesOnWhenTheToolEndsWhileTheQuestionIsOpen() {
     m_folder->InstallTool();
-    m_folder->WriteState(Faults({{"hangSeconds", 1}, {"command", "settime"}}));
+    m_folder->WriteFaults("settime", {{"hangSeconds", 1}});
     ToolRunner runner(*m_dialogs, 300ms);
     m_dialogs->QueueStopAnswer(std::nullopt);
     const std::optional<ProcessRun> run = runner.RunJavaLoader(QStringLiteral("settime"));

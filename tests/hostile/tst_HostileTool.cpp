@@ -3,7 +3,7 @@
 #include "operations/EverydayOperations.h"
 #include "operations/ModuleListing.h"
 #include "sim/Module.h"
-#include "support/StartedProgram.h"
+#include "support/ProgramTest.h"
 #include "ui/controls/StringGrid.h"
 
 #include <QDir>
@@ -16,20 +16,14 @@
 
 using namespace std::chrono_literals;
 
-namespace {
+namespace {} // namespace
 
-QJsonObject DirFaults(QJsonObject knobs) {
-    knobs.insert("command", "dir");
-    return {{"faults", knobs}};
-}
-
-} // namespace
-
-class TestHostileTool : public QObject {
+class TestHostileTool : public ProgramTest {
     Q_OBJECT
 private Q_SLOTS:
     void survivesAStrangeListing_data();
     void survivesAStrangeListing();
+    void keepsThePreviousListingWhenALineIsBad();
     void listsNamesInTheUsersCodePage();
     void survivesAHungTool();
     void keepsTheEventLogWhateverItHolds();
@@ -74,7 +68,7 @@ void TestHostileTool::listsNamesInTheUsersCodePage() {
     QJsonArray modules;
     for (const QString& name : std::as_const(names))
         modules.append(ModuleToJson({name, QStringLiteral("1"), 2048, false}));
-    StartedProgram program;
+    ProgramFixture& program = *m_program;
     program.folder.WriteState({{"modules", modules}});
     program.form->btRetrieveFiles->click();
 
@@ -91,8 +85,8 @@ void TestHostileTool::survivesAStrangeListing() {
     QFETCH(QJsonObject, faults);
     QFETCH(QStringList, names);
     QFETCH(QString, message);
-    StartedProgram program;
-    program.folder.WriteState(DirFaults(faults));
+    ProgramFixture& program = *m_program;
+    program.folder.WriteFaults("dir", faults);
     const StringGrid* grid = program.form->strgrdFileList;
     const int rowsBefore = grid->RowCount();
     program.form->btRetrieveFiles->click();
@@ -114,29 +108,57 @@ void TestHostileTool::survivesAStrangeListing() {
     }
     QCOMPARE(program.form->PanelText(1), QString());
 
-    program.folder.WriteState({{"faults", QJsonObject{}}});
+    program.folder.WriteFaults(QString());
     program.form->btRetrieveFiles->click();
     QCOMPARE(grid->RowCount(), program.folder.State().value("modules").toArray().size() + 1);
 }
 
+// The size that is no number abandons the listing under the error report; the grid, the record
+// file and the status bar stay as the previous listing left them.
+void TestHostileTool::keepsThePreviousListingWhenALineIsBad() {
+    ProgramFixture& program = *m_program;
+    program.folder.WriteFaults("dir", {{"rawStdout", "zeta 1.0 2048 \r\nAlpha 2.1 1536 \r\n"
+                                                     "beta 0.9 123456 \r\n"}});
+    program.form->btRetrieveFiles->click();
+    const QByteArray records = program.folder.ReadFile(RecordFile);
+    program.form->statusTexts.clear();
+
+    program.folder.WriteFaults(
+        "dir", {{"rawStdout", "Name\r\nfine 1.0 2048 \r\nBrokenModule 1.0.0 12x4 \r\n"}});
+    program.form->btRetrieveFiles->click();
+    QCOMPARE(program.dialogs.shown,
+             (QList<RecordingDialogs::Shown>{{"message", "Blumdrift",
+                                              "'12x4' is not a valid floating point value.",
+                                              MessageIcon::Error}}));
+    QCOMPARE(program.form->strgrdFileList->RowCount(), 4);
+    QCOMPARE(program.GridRow(1), (QStringList{"Alpha", "2.1", "2  KB"}));
+    QCOMPARE(program.folder.ReadFile(RecordFile), records);
+    QCOMPARE(program.form->statusTexts, QStringList{"Retrieving Files..."});
+    QCOMPARE(program.form->PanelText(1), QString());
+
+    program.folder.WriteFaults("dir", {{"rawStdout", "fine 1.0 2048 \r\n"}});
+    program.form->btRetrieveFiles->click();
+    QCOMPARE(program.folder.ReadFile(RecordFile), QByteArray("fine;1.0;2  KB;\r\n"));
+    QVERIFY(!QFile::exists(ListingCaptureFile));
+}
+
 void TestHostileTool::survivesAHungTool() {
-    StartedProgram program(QString(), 3s);
-    program.folder.WriteState({{"faults", QJsonObject{{"hangSeconds", 60}}}});
+    ProgramFixture& program = Restart(QString(), 3s);
+    program.folder.WriteFaults(QString(), {{"hangSeconds", 60}});
     program.dialogs.QueueStopAnswer(true);
     program.form->btSetTime->click();
     QCOMPARE(program.dialogs.MessageTexts(),
              QStringList{"JavaLoader.exe did not finish in time and was stopped."});
     QCOMPARE(program.form->PanelText(1), QString());
 
-    program.folder.WriteState({{"faults", QJsonObject{}}});
+    program.folder.WriteFaults(QString());
     program.form->btRetrieveFiles->click();
     QVERIFY(program.form->strgrdFileList->RowCount() > 1);
 }
 
 void TestHostileTool::keepsTheEventLogWhateverItHolds() {
-    StartedProgram program;
-    program.folder.WriteState(
-        {{"faults", QJsonObject{{"command", "eventlog"}, {"garbageBytes", 50 * 1000 * 1000}}}});
+    ProgramFixture& program = *m_program;
+    program.folder.WriteFaults("eventlog", {{"garbageBytes", 50 * 1000 * 1000}});
     program.form->btGetEventLog->click();
     QCOMPARE(QFileInfo(EventLogFile).size(), 50 * 1000 * 1000);
     QCOMPARE(program.shell.launched.size(), 1);
@@ -146,7 +168,7 @@ void TestHostileTool::keepsTheEventLogWhateverItHolds() {
 // Files the program must write are in the way (as root, permissions cannot stop it): the
 // operation says why it stopped and the grid keeps what it showed.
 void TestHostileTool::reportsAWorkingFolderThatCannotBeWritten() {
-    StartedProgram program;
+    ProgramFixture& program = *m_program;
     QVERIFY(QDir().mkdir(ListingCaptureFile));
     program.form->btRetrieveFiles->click();
     QCOMPARE(program.dialogs.MessageTexts(), QStringList{"File access denied."});
@@ -157,7 +179,7 @@ void TestHostileTool::reportsAWorkingFolderThatCannotBeWritten() {
     const int rows = program.form->strgrdFileList->RowCount();
     QVERIFY(QFile::remove(RecordFile));
     QVERIFY(QDir().mkdir(RecordFile));
-    program.folder.WriteState(DirFaults({{"rawStdout", "z 1 2048 \r\n"}}));
+    program.folder.WriteFaults("dir", {{"rawStdout", "z 1 2048 \r\n"}});
     program.form->btRetrieveFiles->click();
     QCOMPARE(program.dialogs.MessageTexts(),
              (QStringList{"File access denied.", "File access denied."}));
@@ -174,7 +196,7 @@ void TestHostileTool::passesALongPasswordWithBlanksAndQuotesWhole() {
     QCOMPARE(password.size(), 255);
     // The simulated device answers only its own password, so each run it carries out proves that
     // the password arrived whole; its log shows the password masked.
-    StartedProgram program(password);
+    ProgramFixture& program = Restart(password);
     QCOMPARE(program.folder.Received().first(), (QStringList{"-u", MaskedPassword, "deviceinfo"}));
     program.form->btSetTime->click();
     QCOMPARE(program.ReceivedSinceStart(), (QList<QStringList>{{"-u", MaskedPassword, "settime"}}));

@@ -3,7 +3,7 @@
 #include "operations/EverydayOperations.h"
 #include "operations/ModuleListing.h"
 #include "startup/DeviceQuery.h"
-#include "support/StartedProgram.h"
+#include "support/ProgramTest.h"
 #include "ui/controls/StringGrid.h"
 
 #include <QFileInfo>
@@ -39,11 +39,15 @@ bool MakeSpecialFile(const QString& kind, const QString& name, const QString& ta
 
 } // namespace
 
-class TestSpecialFiles : public QObject {
+class TestSpecialFiles : public ProgramTest {
     Q_OBJECT
 private Q_SLOTS:
     void neverWritesThroughOrWaitsOn_data();
     void neverWritesThroughOrWaitsOn();
+
+private:
+    // Each test puts its special file in place first.
+    void StartProgram() override {}
 };
 
 void TestSpecialFiles::neverWritesThroughOrWaitsOn_data() {
@@ -65,7 +69,7 @@ void TestSpecialFiles::neverWritesThroughOrWaitsOn() {
     QVERIFY(outside.open(QIODevice::WriteOnly) && outside.write(Outside) == Outside.size());
     outside.close();
 
-    ProgramFixture<TForm1> program;
+    ProgramFixture& program = *m_program;
     if (!MakeSpecialFile(kind, name, target))
         QSKIP("This system makes no such file here");
     program.Start();

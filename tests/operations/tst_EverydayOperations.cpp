@@ -1,11 +1,11 @@
+// The everyday operations on the recording window.
 #include "operations/EverydayOperations.h"
-#include "support/StartedProgram.h"
-#include "support/SystemErrorText.h"
+#include "support/ExpectedTexts.h"
+#include "support/WindowlessTest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
-#include <QPushButton>
 #include <QTest>
 #include <optional>
 
@@ -13,11 +13,15 @@ using Shown = RecordingDialogs::Shown;
 
 namespace {
 
-const Shown MissingTool{"message", "Error", "Could not run JavaLoader.exe - File does not exist."};
+using Operation = void (*)(const OperationContext&);
+
+Operation Named(const QString& name) {
+    return name == QStringLiteral("screenshot") ? TakeScreenshot : RetrieveEventLog;
+}
 
 } // namespace
 
-class TestEverydayOperations : public StartedProgramTest {
+class TestEverydayOperations : public WindowlessTest {
     Q_OBJECT
 private Q_SLOTS:
     void setsTheDeviceTime();
@@ -33,26 +37,25 @@ private Q_SLOTS:
     void clearsTheEventLogOnlyAfterYes();
     void choosesThePaintProgram_data();
     void choosesThePaintProgram();
-    void clearsTheStatusAfterAnAbandonedOperation();
 };
 
 void TestEverydayOperations::setsTheDeviceTime() {
     m_program->folder.WriteState({{"clockOffsetSeconds", -3725}});
-    m_program->form->btSetTime->click();
-    QCOMPARE(m_program->ReceivedSinceStart(), (QList<QStringList>{{"-u", "-w", "settime"}}));
-    QCOMPARE(m_program->form->Session().ToolCommandLine,
+    SetDeviceTime(m_program->Context());
+    QCOMPARE(m_program->folder.Received(), (QList<QStringList>{{"-u", "-w", "settime"}}));
+    QCOMPARE(m_program->runner.Session().ToolCommandLine,
              QStringLiteral("JavaLoader -u -w settime"));
-    QCOMPARE(m_program->form->statusTexts, (QStringList{"Setting BlackBerry Time...", QString()}));
+    QCOMPARE(m_program->window.statusTexts, (QStringList{"Setting BlackBerry Time...", QString()}));
     QCOMPARE(m_program->folder.State().value("clockOffsetSeconds").toInt(), 0);
 }
 
 void TestEverydayOperations::takesAScreenshotAndOpensIt() {
-    m_program->form->btScreenShot->click();
-    QCOMPARE(m_program->ReceivedSinceStart(),
+    TakeScreenshot(m_program->Context());
+    QCOMPARE(m_program->folder.Received(),
              (QList<QStringList>{{"-u", "-w", "screenshot", "BBScreenShot.bmp"}}));
     QVERIFY(m_program->folder.ReadFile("BBScreenShot.bmp").startsWith("BM"));
     QCOMPARE(m_program->shell.launched, (QList<QStringList>{{"mspaint.exe", "BBScreenShot.bmp"}}));
-    QCOMPARE(m_program->form->statusTexts, (QStringList{"Taking a Screenshot...", QString()}));
+    QCOMPARE(m_program->window.statusTexts, (QStringList{"Taking a Screenshot...", QString()}));
     QVERIFY(m_program->dialogs.shown.isEmpty());
 }
 
@@ -62,7 +65,7 @@ void TestEverydayOperations::neverShowsAnOldScreenshot_data() {
     QTest::addColumn<QList<Shown>>("shown");
     const Shown notFound{"message", "File Not Found", "The screenshot image file cannot be found."};
     QTest::newRow("tool writes no picture") << false << false << QList<Shown>{notFound};
-    QTest::newRow("tool missing") << true << false << QList<Shown>{MissingTool, notFound};
+    QTest::newRow("tool missing") << true << false << QList<Shown>{MissingToolMessage, notFound};
     QTest::newRow("a folder in the picture's place") << false << true << QList<Shown>{notFound};
 }
 
@@ -70,49 +73,49 @@ void TestEverydayOperations::neverShowsAnOldScreenshot() {
     QFETCH(bool, toolMissing);
     QFETCH(bool, folderInPlace);
     QFETCH(QList<Shown>, shown);
-    m_program->folder.WriteState({{"faults", QJsonObject{{"noScreenshot", true}}}});
+    m_program->folder.WriteFaults(QString(), {{"noScreenshot", true}});
     if (toolMissing)
-        m_program->RemoveTool();
+        m_program->folder.RemoveTool();
     if (folderInPlace)
         QVERIFY(QDir().mkdir("BBScreenShot.bmp"));
     else
         m_program->folder.WriteFile("BBScreenShot.bmp", "an earlier picture");
-    m_program->form->btScreenShot->click();
+    TakeScreenshot(m_program->Context());
     QCOMPARE(QFile::exists("BBScreenShot.bmp"), folderInPlace);
     QCOMPARE(m_program->dialogs.shown, shown);
     QVERIFY(m_program->shell.launched.isEmpty());
-    QCOMPARE(m_program->form->PanelText(1), QString());
+    QCOMPARE(m_program->window.statusText, QString());
 }
 
 void TestEverydayOperations::showsNoResultOfAFailedRun_data() {
-    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("operation");
     QTest::addColumn<QJsonObject>("faults");
     QTest::addColumn<QString>("message");
     QTest::newRow("screenshot written, then a failure status")
-        << "btScreenShot"
+        << "screenshot"
         << QJsonObject{{"command", "screenshot"},
                        {"exitStatus", 1},
                        {"standardError", "Error: device busy\n"}}
         << "JavaLoader.exe failed: Error: device busy";
     QTest::newRow("event log cut short")
-        << "btGetEventLog"
+        << "event log"
         << QJsonObject{{"command", "eventlog"}, {"exitStatus", 1}, {"rawStdout", "2026-01-01 0"}}
         << "JavaLoader.exe failed with status 1.";
     QTest::newRow("event log tool crashed")
-        << "btGetEventLog" << QJsonObject{{"command", "eventlog"}, {"crash", true}}
+        << "event log" << QJsonObject{{"command", "eventlog"}, {"crash", true}}
         << "JavaLoader.exe stopped unexpectedly.";
 }
 
 void TestEverydayOperations::showsNoResultOfAFailedRun() {
-    QFETCH(QString, button);
+    QFETCH(QString, operation);
     QFETCH(QJsonObject, faults);
     QFETCH(QString, message);
-    m_program->folder.WriteState({{"faults", faults}});
-    m_program->form->findChild<QPushButton*>(button)->click();
+    m_program->folder.WriteFaults(QString(), faults);
+    Named(operation)(m_program->Context());
     QCOMPARE(m_program->dialogs.shown,
              (QList<Shown>{{"message", "Error", message, MessageIcon::Error}}));
     QVERIFY(m_program->shell.launched.isEmpty());
-    QCOMPARE(m_program->form->PanelText(1), QString());
+    QCOMPARE(m_program->window.statusText, QString());
 }
 
 // An old picture that stays could be taken for the new one, so the tool is not even run.
@@ -123,7 +126,7 @@ void TestEverydayOperations::takesNoScreenshotWhileTheOldOneStays() {
     QVERIFY(QFile::setPermissions(m_program->folder.Path(), QFile::ReadOwner | QFile::ExeOwner));
     const bool undeletable = !QFile::remove("probe");
     if (undeletable)
-        m_program->form->btScreenShot->click();
+        TakeScreenshot(m_program->Context());
     QVERIFY(QFile::setPermissions(m_program->folder.Path(), writable));
     if (!undeletable)
         QSKIP("this user may delete files in a read-only folder");
@@ -133,28 +136,31 @@ void TestEverydayOperations::takesNoScreenshotWhileTheOldOneStays() {
                             "The old screenshot BBScreenShot.bmp cannot be deleted, so no new "
                             "screenshot was taken.",
                             MessageIcon::Error}}));
-    QVERIFY(m_program->ReceivedSinceStart().isEmpty());
+    QVERIFY(m_program->folder.Received().isEmpty());
     QVERIFY(m_program->shell.launched.isEmpty());
-    QCOMPARE(m_program->form->statusTexts, (QStringList{"Taking a Screenshot...", QString()}));
+    QCOMPARE(m_program->window.statusTexts, (QStringList{"Taking a Screenshot...", QString()}));
 }
 
+// The log holds what the device did, the start-up's query among it.
 void TestEverydayOperations::retrievesTheEventLogAndOpensIt() {
+    QVERIFY(m_program->Start());
     m_program->folder.WriteFile(EventLogFile, QByteArray(10000, 'x'));
-    m_program->form->btGetEventLog->click();
-    QCOMPARE(m_program->form->Session().ToolCommandLine,
+    RetrieveEventLog(m_program->Context());
+    QCOMPARE(m_program->runner.Session().ToolCommandLine,
              QStringLiteral("JavaLoader -u -w eventlog"));
-    QCOMPARE(m_program->ReceivedSinceStart(), (QList<QStringList>{{"-u", "-w", "eventlog"}}));
+    QCOMPARE(m_program->folder.Received(),
+             (QList<QStringList>{{"-u", "-w", "deviceinfo"}, {"-u", "-w", "eventlog"}}));
     const QByteArray log = m_program->folder.ReadFile(EventLogFile);
     QVERIFY2(log.contains("Device information read") && !log.contains("xxx"), log.constData());
     QCOMPARE(m_program->shell.launched, (QList<QStringList>{{"notepad.exe", "EventLog.log"}}));
-    QCOMPARE(m_program->form->statusTexts, (QStringList{"Retrieving Event Log...", QString()}));
+    QCOMPARE(m_program->window.statusTexts, (QStringList{"Retrieving Event Log...", QString()}));
 }
 
 // A tool that cannot be started is a failed run like any other: no editor opens on the empty log.
 void TestEverydayOperations::reportsAnEventLogToolThatCannotStart() {
-    m_program->RemoveTool();
+    m_program->folder.RemoveTool();
     m_program->folder.WriteFile(EventLogFile, "old log");
-    m_program->form->btGetEventLog->click();
+    RetrieveEventLog(m_program->Context());
     QCOMPARE(m_program->folder.ReadFile(EventLogFile), QByteArray());
     QCOMPARE(m_program->dialogs.shown.size(), 1);
     QVERIFY2(m_program->dialogs.shown[0].text.startsWith(
@@ -162,7 +168,7 @@ void TestEverydayOperations::reportsAnEventLogToolThatCannotStart() {
              qPrintable(m_program->dialogs.shown[0].text));
     QCOMPARE(m_program->dialogs.shown[0].icon, MessageIcon::Error);
     QVERIFY(m_program->shell.launched.isEmpty());
-    QCOMPARE(m_program->form->statusTexts, (QStringList{"Retrieving Event Log...", QString()}));
+    QCOMPARE(m_program->window.statusTexts, (QStringList{"Retrieving Event Log...", QString()}));
 }
 
 void TestEverydayOperations::clearsTheEventLogOnlyAfterYes_data() {
@@ -179,11 +185,11 @@ void TestEverydayOperations::clearsTheEventLogOnlyAfterYes() {
     QFETCH(QList<QStringList>, received);
     QFETCH(QStringList, statusTexts);
     m_program->dialogs.QueueYesNo(yes);
-    m_program->form->btClearEventLog->click();
+    ClearEventLog(m_program->Context());
     QCOMPARE(m_program->dialogs.shown,
              (QList<Shown>{{"yesno", "Confirm", "Are you sure you want to Clear the Event Log"}}));
-    QCOMPARE(m_program->ReceivedSinceStart(), received);
-    QCOMPARE(m_program->form->statusTexts, statusTexts);
+    QCOMPARE(m_program->folder.Received(), received);
+    QCOMPARE(m_program->window.statusTexts, statusTexts);
 }
 
 void TestEverydayOperations::choosesThePaintProgram_data() {
@@ -203,17 +209,5 @@ void TestEverydayOperations::choosesThePaintProgram() {
     QCOMPARE(PaintProgram([&](const QString& path) { return existing.contains(path); }), program);
 }
 
-void TestEverydayOperations::clearsTheStatusAfterAnAbandonedOperation() {
-    // A file in the tool's place that is no program cannot be started.
-    m_program->folder.WriteFile("JavaLoader.exe", QByteArray(64, '\x01'));
-    m_program->form->btSetTime->click();
-    const QString report =
-        ExpectedSystemError(193, "The file is not a program that can be run") + u'.';
-    QCOMPARE(m_program->dialogs.shown,
-             (QList<Shown>{{"message", "Blumdrift", report, MessageIcon::Error}}));
-    QCOMPARE(m_program->form->statusTexts, QStringList{"Setting BlackBerry Time..."});
-    QCOMPARE(m_program->form->PanelText(1), QString());
-}
-
-QTEST_MAIN(TestEverydayOperations)
+QTEST_GUILESS_MAIN(TestEverydayOperations)
 #include "tst_EverydayOperations.moc"

@@ -1,6 +1,7 @@
 // Every operation whose result the device keeps to itself says when its tool run failed, and
 // what was not done; a run that succeeds stays silent.
-#include "support/StartedProgram.h"
+#include "support/ProgramTest.h"
+#include "support/SystemErrorText.h"
 #include "ui/controls/StringGrid.h"
 
 #include <QDir>
@@ -22,11 +23,12 @@ QJsonObject Crash(const QString& command) {
 
 } // namespace
 
-class TestFailedRuns : public StartedProgramTest {
+class TestFailedRuns : public ProgramTest {
     Q_OBJECT
 private Q_SLOTS:
     void saysWhatWasNotDone_data();
     void saysWhatWasNotDone();
+    void clearsTheStatusAfterAnAbandonedOperation();
 };
 
 void TestFailedRuns::saysWhatWasNotDone_data() {
@@ -67,7 +69,7 @@ void TestFailedRuns::saysWhatWasNotDone() {
     QFETCH(QString, answer);
     QFETCH(QJsonObject, faults);
     QFETCH(QString, message);
-    StartedProgram& program = *m_program;
+    ProgramFixture& program = *m_program;
     program.folder.WriteState(ModulesState({"alpha"}));
     program.form->btRetrieveFiles->click();
     program.form->strgrdFileList->SetRow(1);
@@ -79,7 +81,7 @@ void TestFailedRuns::saysWhatWasNotDone() {
         program.dialogs.QueueFile(module);
     else if (!answer.isEmpty())
         program.dialogs.QueueText(answer);
-    program.folder.WriteState({{"faults", faults}});
+    program.folder.WriteFaults(QString(), faults);
     const qsizetype runsBefore = program.folder.Received().size();
     program.dialogs.shown.clear();
 
@@ -94,6 +96,20 @@ void TestFailedRuns::saysWhatWasNotDone() {
             QCOMPARE(shown.icon, MessageIcon::Error);
     }
     QCOMPARE(program.form->PanelText(1), QString());
+}
+
+// A run that cannot even start abandons the operation under the error report, which clears the
+// status the operation left.
+void TestFailedRuns::clearsTheStatusAfterAnAbandonedOperation() {
+    // A file in the tool's place that is no program cannot be started.
+    m_program->folder.WriteFile("JavaLoader.exe", QByteArray(64, '\x01'));
+    m_program->form->btSetTime->click();
+    const QString report =
+        ExpectedSystemError(193, "The file is not a program that can be run") + u'.';
+    QCOMPARE(m_program->dialogs.shown, (QList<RecordingDialogs::Shown>{
+                                           {"message", "Blumdrift", report, MessageIcon::Error}}));
+    QCOMPARE(m_program->form->statusTexts, QStringList{"Setting BlackBerry Time..."});
+    QCOMPARE(m_program->form->PanelText(1), QString());
 }
 
 QTEST_MAIN(TestFailedRuns)

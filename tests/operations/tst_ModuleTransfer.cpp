@@ -1,4 +1,5 @@
-#include "support/StartedProgram.h"
+#include "support/ExpectedTexts.h"
+#include "support/ProgramTest.h"
 #include "ui/controls/StringGrid.h"
 
 #include <QAction>
@@ -18,7 +19,6 @@ using Shown = RecordingDialogs::Shown;
 
 namespace {
 
-const Shown MissingTool{"message", "Error", "Could not run JavaLoader.exe - File does not exist."};
 const QStringList RemovalStatus{"Saving File from Device to PC...",
                                 QString(),
                                 "Removing File From Device...",
@@ -28,7 +28,7 @@ const QStringList RemovalStatus{"Saving File from Device to PC...",
 
 } // namespace
 
-class TestModuleTransfer : public StartedProgramTest {
+class TestModuleTransfer : public ProgramTest {
     Q_OBJECT
 private Q_SLOTS:
     void removesTheSelectedModule_data();
@@ -117,17 +117,15 @@ void TestModuleTransfer::removesTheSelectedModule() {
 void TestModuleTransfer::keepsAModuleWhoseCopyWasNotSaved() {
     List({"alpha", "beta"});
     m_program->folder.WriteFile("beta.cod", "an earlier copy");
-    m_program->folder.WriteState({{"faults", QJsonObject{{"command", "save"}, {"crash", true}}}});
+    m_program->folder.WriteFaults("save", {{"crash", true}});
     m_program->form->strgrdFileList->SetRow(2);
     m_program->form->btRemoveFile->click();
 
     QCOMPARE(m_program->ReceivedSinceStart().mid(1),
              (QList<QStringList>{{"-u", "-w", "save", "beta"}, {"-u", "-w", "dir"}}));
     QCOMPARE(m_program->dialogs.shown,
-             (QList<Shown>{{"message", "Error",
-                            "beta was not removed from the device because no copy of it could be "
-                            "saved to the PC.",
-                            MessageIcon::Error}}));
+             (QList<Shown>{
+                 {"message", "Error", NotRemovedWithoutCopyText("beta"), MessageIcon::Error}}));
     QCOMPARE(m_program->folder.ReadFile("beta.cod"), QByteArray("an earlier copy"));
     QCOMPARE(m_program->form->strgrdFileList->Cells(0, 2), QStringLiteral("beta"));
     QCOMPARE(m_program->form->strgrdFileList->Row(), 2);
@@ -156,16 +154,13 @@ void TestModuleTransfer::keepsTheModuleAndTheEarlierCopyAfterAFailedSave() {
     List({"alpha", "beta"});
     if (!earlier.isEmpty())
         m_program->folder.WriteFile("beta.cod", earlier);
-    fault.insert("command", "save");
-    m_program->folder.WriteState({{"faults", fault}});
+    m_program->folder.WriteFaults("save", fault);
     m_program->form->strgrdFileList->SetRow(2);
     m_program->form->btRemoveFile->click();
 
     QCOMPARE(m_program->ReceivedSinceStart().mid(1),
              (QList<QStringList>{{"-u", "-w", "save", "beta"}, {"-u", "-w", "dir"}}));
-    QCOMPARE(m_program->dialogs.MessageTexts(),
-             QStringList{"beta was not removed from the device because no copy of it could be "
-                         "saved to the PC."});
+    QCOMPARE(m_program->dialogs.MessageTexts(), QStringList{NotRemovedWithoutCopyText("beta")});
     if (earlier.isEmpty()) {
         QVERIFY(QFileInfo("beta.cod").isFile());
         QCOMPARE(QFileInfo("beta.cod").size(), leftSize);
@@ -179,8 +174,7 @@ void TestModuleTransfer::keepsTheModuleAndTheEarlierCopyAfterAFailedSave() {
 // A tool that saves in parts is as good as one that saves one file.
 void TestModuleTransfer::removesAModuleSavedInParts() {
     List({"alpha", "beta"});
-    m_program->folder.WriteState(
-        {{"faults", QJsonObject{{"command", "save"}, {"savePartBytes", 1500}}}});
+    m_program->folder.WriteFaults("save", {{"savePartBytes", 1500}});
     m_program->form->strgrdFileList->SetRow(1);
     m_program->form->btRemoveFile->click();
 
@@ -235,8 +229,7 @@ void TestModuleTransfer::keepsAnotherModulesCopyThatASaveInPartsWrites() {
     }
     const QByteArray otherCopy = m_program->folder.ReadFile("game-1.cod");
     QVERIFY(!otherCopy.isEmpty());
-    m_program->folder.WriteState(
-        {{"faults", QJsonObject{{"command", "save"}, {"savePartBytes", 1500}}}});
+    m_program->folder.WriteFaults("save", {{"savePartBytes", 1500}});
     Select("game");
     m_program->form->btRemoveFile->click();
 
@@ -258,12 +251,11 @@ void TestModuleTransfer::keepsAnotherModulesCopyThatASaveInPartsWrites() {
 // it is (a duplicate waits for it). Stopping the save abandons the removal and leaves both as
 // they were.
 void TestModuleTransfer::leavesAnotherModulesCopyInPlaceWhileTheSaveRuns() {
-    m_program.emplace(QString(), 3s);
+    Restart(QString(), 3s);
     List({"game", "game-1"});
     m_program->folder.WriteFile("game.cod", "game's earlier copy");
     m_program->folder.WriteFile("game-1.cod", "game-1's copy");
-    m_program->folder.WriteState(
-        {{"faults", QJsonObject{{"command", "save"}, {"hangSeconds", 60}}}});
+    m_program->folder.WriteFaults("save", {{"hangSeconds", 60}});
     QList<QStringList> folderWhileAsked;
     m_program->dialogs.whileShown = [&] {
         folderWhileAsked << QDir().entryList({"game*", "Blumdrift*", "Earlier*"}, QDir::Files,
@@ -316,8 +308,7 @@ void TestModuleTransfer::refusesANameThatIsNoPlainFileName_data() {
 // Such a name would put the copy, and the check for it, outside the working folder.
 void TestModuleTransfer::refusesANameThatIsNoPlainFileName() {
     QFETCH(QString, name);
-    m_program->folder.WriteState(
-        {{"faults", QJsonObject{{"command", "dir"}, {"rawStdout", name + " 1.0 2048 \r\n"}}}});
+    m_program->folder.WriteFaults("dir", {{"rawStdout", name + " 1.0 2048 \r\n"}});
     m_program->form->btRetrieveFiles->click();
     QCOMPARE(m_program->form->strgrdFileList->Cells(0, 1), name);
     m_program->form->statusTexts.clear();
@@ -369,15 +360,13 @@ void TestModuleTransfer::removesFromTheMenuWhileAnotherPageIsInFront() {
 
 void TestModuleTransfer::removalWithTheToolMissing() {
     List({"alpha"});
-    m_program->RemoveTool();
+    m_program->folder.RemoveTool();
     m_program->form->btRemoveFile->click();
-    QCOMPARE(m_program->dialogs.shown,
-             (QList<Shown>{MissingTool,
-                           {"message", "Error",
-                            "alpha was not removed from the device because no copy of it could "
-                            "be saved to the PC.",
-                            MessageIcon::Error},
-                           MissingTool}));
+    QCOMPARE(
+        m_program->dialogs.shown,
+        (QList<Shown>{MissingToolMessage,
+                      {"message", "Error", NotRemovedWithoutCopyText("alpha"), MessageIcon::Error},
+                      MissingToolMessage}));
     QCOMPARE(m_program->form->PanelText(1), QString());
     QVERIFY(m_program->form->ProgressBar->isHidden());
     QCOMPARE(m_program->form->strgrdFileList->Row(), 1);
@@ -416,10 +405,10 @@ void TestModuleTransfer::loadsNothingWhenTheDialogIsCancelled() {
 }
 
 void TestModuleTransfer::loadWithTheToolMissing() {
-    m_program->RemoveTool();
+    m_program->folder.RemoveTool();
     m_program->dialogs.QueueFile(m_program->folder.FilePath("a.cod"));
     m_program->form->btLoadToDevice->click();
-    QCOMPARE(m_program->dialogs.MessageTexts(), (QStringList{MissingTool.text, MissingTool.text}));
+    QCOMPARE(m_program->dialogs.MessageTexts(), (QStringList{MissingToolText, MissingToolText}));
     QCOMPARE(m_program->form->PanelText(1), QString());
 }
 

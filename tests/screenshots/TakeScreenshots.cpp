@@ -1,6 +1,6 @@
 // Writes pictures of the real windows, started against the simulated device, into the folder
 // given as the only argument: the main window with each page in front, and the About window.
-#include "support/StartedProgram.h"
+#include "support/ProgramFixture.h"
 #include "ui/UnitAbout.h"
 
 #include <QApplication>
@@ -32,8 +32,8 @@ int main(int argc, char* argv[]) {
     const QDir output(QDir(arguments[1]).absolutePath());
     QDir().mkpath(output.path());
 
-    StartedProgram program;
-    RecordingForm& form = *program.form;
+    ProgramFixture program;
+    RecordingForm& form = program.StartPastQuery();
     if (!QTest::qWaitForWindowExposed(&form))
         return 1;
     bool saved = Save(form, output, QStringLiteral("main-window.png"));

@@ -382,7 +382,7 @@ private Q_SLOTS:
     void screenshotWritesBmp() {
         QFETCH(QJsonObject, faults);
         QFETCH(bool, written);
-        m_folder->WriteState({{"faults", faults}});
+        m_folder->WriteFaults(QString(), faults);
 
         const Finished run = runTool(Command("screenshot shot.bmp"));
 
@@ -456,7 +456,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, output);
         QFETCH(int, exitCode);
         QFETCH(QString, event);
-        m_folder->WriteState({{"faults", faults}});
+        m_folder->WriteFaults(QString(), faults);
 
         const Finished run = runTool(arguments);
 
@@ -482,7 +482,7 @@ private Q_SLOTS:
         QFETCH(int, size);
         QFETCH(bool, keepsNormalOutput);
         const QByteArray normal = runTool(Command(command)).out;
-        m_folder->WriteState({{"faults", faults}});
+        m_folder->WriteFaults(QString(), faults);
 
         const Finished run = runTool(Command(command));
 
@@ -519,7 +519,7 @@ private Q_SLOTS:
         QFETCH(QStringList, copies);
         QFETCH(QByteArray, error);
         m_folder->WriteState(SmallDevice());
-        m_folder->WriteState({{"faults", faults}});
+        m_folder->WriteFaults(QString(), faults);
 
         const Finished run = runTool(Command("save app_diary"));
 
@@ -534,7 +534,7 @@ private Q_SLOTS:
 
     void malformedModuleLineAddsOneBadLine() {
         const QList<QByteArray> normal = Lines(runTool(Command("dir")).out);
-        m_folder->WriteState({{"faults", QJsonObject{{"malformedModuleLine", true}}}});
+        m_folder->WriteFaults(QString(), {{"malformedModuleLine", true}});
 
         QList<QByteArray> faulty = Lines(runTool(Command("dir")).out);
 
@@ -547,7 +547,7 @@ private Q_SLOTS:
     }
 
     void crashFaultAbortsBeforeAnswering() {
-        m_folder->WriteState({{"faults", QJsonObject{{"crash", true}}}});
+        m_folder->WriteFaults(QString(), {{"crash", true}});
         const QByteArray before = m_folder->ReadFile(StateFile);
 
         const Finished run = runTool(Command("settime"));
@@ -559,7 +559,7 @@ private Q_SLOTS:
     }
 
     void hangFaultDelaysAnswer() {
-        m_folder->WriteState({{"faults", QJsonObject{{"hangSeconds", 1}}}});
+        m_folder->WriteFaults(QString(), {{"hangSeconds", 1}});
 
         const std::unique_ptr<QProcess> process = StartTool(Command("deviceinfo"));
 

@@ -1,6 +1,8 @@
 // The real program as a user starts it: its own binary, under the offscreen platform, in a folder
 // that holds the simulated tool as JavaLoader.exe. A missing plugin or resource shows up as an
 // early end or as a message from Qt.
+#include "support/InstalledProgram.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTcpServer>
@@ -91,9 +93,7 @@ void ProgramStarts::init() {
     m_folder.emplace();
     m_runtimeFolder.emplace();
     QVERIFY(m_folder->isValid() && m_runtimeFolder->isValid());
-    const QString tool = FilePath(QStringLiteral("JavaLoader.exe"));
-    QVERIFY(QFile::copy(QStringLiteral(SIM_TOOL_PATH), tool));
-    QVERIFY(QFile::setPermissions(tool, QFile::ReadOwner | QFile::ExeOwner));
+    InstallProgram(QStringLiteral(SIM_TOOL_PATH), FilePath(QStringLiteral("JavaLoader.exe")));
 }
 
 void ProgramStarts::Start(Program& program, const QString& platform) const {

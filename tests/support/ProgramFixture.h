@@ -7,32 +7,69 @@
 #include "ui/UnitAbout.h"
 
 #include <QCoreApplication>
+#include <QList>
+#include <QStringList>
 #include <chrono>
 #include <memory>
 #include <optional>
 
+// The main window that records the status texts and progress positions it shows.
+class RecordingForm : public TForm1 {
+public:
+    using TForm1::TForm1;
+
+    void UpdatePanel(TStatusKind kind, bool flag) override;
+    void SetProgressPosition(int position) override;
+
+    QStringList statusTexts;
+    QList<int> progress;
+};
+
 // A fresh working folder with the simulated tool, recorded dialogs and desktop, and the main
-// window, of a form class derived from TForm1 where a test needs to watch it, with its About
-// window. The window is created by Start, so that a test can prepare the folder first.
-template <typename Form> class ProgramFixture {
+// window with its About window. The window is created by Start, so that a test can prepare the
+// folder first; a test that watches more of the window starts a form class derived from
+// RecordingForm.
+class ProgramFixture {
 public:
     ProgramFixture() { folder.InstallTool(); }
 
     // Creates the window with the password prompt answered (cancelled for none) and lets it be
     // shown and activated, which runs the device query.
+    template <typename Form = RecordingForm>
     Form& Start(std::optional<QString> password = QString(),
                 std::chrono::milliseconds toolWaitLimit = ToolRunner::DefaultWaitLimit) {
         dialogs.QueueText(std::move(password));
-        form = std::make_unique<Form>(dialogs, shell, toolWaitLimit);
+        auto created = std::make_unique<Form>(dialogs, shell, toolWaitLimit);
+        Form& started = *created;
+        form = std::move(created);
         form->FormAbout = &about;
         form->show();
         QCoreApplication::processEvents();
-        return *form;
+        return started;
     }
+
+    // Starts the program against a device with this password, past its device query, and
+    // forgets the dialogs shown until then.
+    template <typename Form = RecordingForm>
+    Form& StartPastQuery(const QString& password = QString(),
+                         std::chrono::milliseconds toolWaitLimit = ToolRunner::DefaultWaitLimit) {
+        if (!password.isEmpty())
+            folder.WriteState({{"password", password}});
+        Form& started = Start<Form>(password, toolWaitLimit);
+        ForgetTheStart();
+        return started;
+    }
+
+    // The argument lists the tool received after the start-up query.
+    QList<QStringList> ReceivedSinceStart() const;
+    QStringList GridRow(int row) const;
 
     SimWorkingFolder folder;
     RecordingDialogs dialogs;
     RecordingShell shell;
     TFormAbout about;
-    std::unique_ptr<Form> form;
+    std::unique_ptr<RecordingForm> form;
+
+private:
+    void ForgetTheStart();
 };

@@ -1,6 +1,7 @@
 #include "SimWorkingFolder.h"
 
 #include "sim/Module.h"
+#include "support/InstalledProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,12 +30,11 @@ QString SimWorkingFolder::FilePath(const QString& name) const {
 }
 
 void SimWorkingFolder::InstallTool(const QString& name) const {
-    const QString target = FilePath(name);
-    QFile::remove(target);
-    if (!QFile::copy(QStringLiteral(SIM_TOOL_PATH), target) ||
-        !QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                           QFile::ReadGroup | QFile::ExeGroup))
-        qFatal("SimWorkingFolder: cannot install %s as %s", SIM_TOOL_PATH, qPrintable(target));
+    InstallProgram(QStringLiteral(SIM_TOOL_PATH), FilePath(name));
+}
+
+void SimWorkingFolder::RemoveTool() const {
+    QFile::remove(FilePath(QStringLiteral("JavaLoader.exe")));
 }
 
 void SimWorkingFolder::WriteState(const QJsonObject& partial) const {
@@ -42,6 +42,12 @@ void SimWorkingFolder::WriteState(const QJsonObject& partial) const {
     for (auto it = partial.begin(); it != partial.end(); ++it)
         merged.insert(it.key(), it.value());
     WriteFile(StateFileName, QJsonDocument(merged).toJson());
+}
+
+void SimWorkingFolder::WriteFaults(const QString& command, QJsonObject knobs) const {
+    if (!command.isEmpty())
+        knobs.insert(QStringLiteral("command"), command);
+    WriteState({{QStringLiteral("faults"), knobs}});
 }
 
 QJsonObject SimWorkingFolder::State() const {

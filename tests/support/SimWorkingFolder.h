@@ -29,10 +29,15 @@ public:
 
     // Copies the simulator into the folder as an executable under this name.
     void InstallTool(const QString& name = QStringLiteral("JavaLoader.exe")) const;
+    // Makes the tool impossible to find, as if it had been deleted.
+    void RemoveTool() const;
 
     // Sets these top-level keys of the state file, creating it if missing; the simulator fills
     // in every key left out.
     void WriteState(const QJsonObject& partial) const;
+    // Sets the faults object: these knobs for the runs of the command word; with none, for the
+    // runs of the command the knobs name, or of every command.
+    void WriteFaults(const QString& command, QJsonObject knobs = {}) const;
     QJsonObject State() const;
 
     // The arguments of every invocation so far, oldest first.

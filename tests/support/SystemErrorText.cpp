@@ -1,5 +1,7 @@
 #include "support/SystemErrorText.h"
 
+#include "bridge/ToolRunner.h"
+
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #endif
@@ -11,10 +13,8 @@ QString ExpectedSystemError(int code, const QString& textOffWindows) {
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, DWORD(code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    QString text = QString::fromWCharArray(buffer, int(length));
+    const QString text = TrimmedSystemText(QString::fromWCharArray(buffer, int(length)));
     LocalFree(buffer);
-    while (!text.isEmpty() && (text.back().isSpace() || text.back() == u'.'))
-        text.chop(1);
 #else
     const QString text = textOffWindows;
 #endif

@@ -1,6 +1,6 @@
 // Input that reaches the main window while an operation runs: real mouse and key events, queued
 // as the window system queues them while the tool blocks the window.
-#include "support/StartedProgram.h"
+#include "support/ProgramTest.h"
 #include "ui/WidgetDialogs.h"
 #include "ui/controls/StringGrid.h"
 
@@ -29,22 +29,9 @@ void PostKey(QWidget* widget, QEvent::Type type) {
     QCoreApplication::postEvent(widget, new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, " "));
 }
 
-// The main window's messages with the real boxes, the start-up's password prompt answered.
-class RealMessages : public RecordingDialogs {
-public:
-    void ShowMessage(const QString& caption, const QString& text, MessageIcon icon,
-                     MessageOwner owner) override {
-        RecordingDialogs::ShowMessage(caption, text, icon, owner);
-        m_real.ShowMessage(caption, text, icon, owner);
-    }
-
-private:
-    WidgetDialogs m_real;
-};
-
 } // namespace
 
-class TestOperationInput : public StartedProgramTest {
+class TestOperationInput : public ProgramTest {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -59,7 +46,7 @@ private:
 };
 
 void TestOperationInput::init() {
-    StartedProgramTest::init();
+    ProgramTest::init();
     m_program->folder.WriteState(ModulesState({"Alpha", "Beta", "Gamma", "Delta", "Epsilon"}));
     QTest::mouseClick(m_program->form->btRetrieveFiles, Qt::LeftButton);
     m_program->form->PageControl->setCurrentIndex(1);
@@ -76,8 +63,7 @@ void TestOperationInput::SelectModule(int row) {
 // refill selects, not on the module the user chose.
 void TestOperationInput::dropsAClickOnRemoveDuringASlowListing() {
     SelectModule(3);
-    m_program->folder.WriteState(
-        {{"faults", QJsonObject{{"command", "dir"}, {"hangSeconds", 0.3}}}});
+    m_program->folder.WriteFaults("dir", {{"hangSeconds", 0.3}});
     PostMouse(m_program->form->btRemoveFile, QEvent::MouseButtonPress);
     PostMouse(m_program->form->btRemoveFile, QEvent::MouseButtonRelease);
     QTest::mouseClick(m_program->form->btRetrieveFiles, Qt::LeftButton);
@@ -134,15 +120,16 @@ void TestOperationInput::removesOneModuleForARepeatedClickOrKey() {
 // The box ends its operation before it shows and belongs to no window: the main window takes
 // clicks while it is open.
 void TestOperationInput::noFileSelectedBoxLeavesTheWindowUsable() {
-    SimWorkingFolder folder;
-    folder.InstallTool();
-    RealMessages dialogs;
-    dialogs.QueueText(QString());
-    RecordingShell shell;
-    TForm1 form(dialogs, shell);
-    form.show();
-    QCoreApplication::processEvents();
-    form.PageControl->setCurrentIndex(1);
+    // Each message is shown in the real box too.
+    WidgetDialogs real;
+    RecordingDialogs& dialogs = m_program->dialogs;
+    dialogs.whileShown = [&] {
+        const RecordingDialogs::Shown& shown = dialogs.shown.last();
+        real.ShowMessage(shown.caption, shown.text, shown.icon, shown.owner);
+    };
+    TForm1& form = *m_program->form;
+    // No module selected, as after a click with Ctrl on the selected row.
+    form.strgrdFileList->clearSelection();
 
     QTest::mouseClick(form.btRemoveFile, Qt::LeftButton);
     QMessageBox* box = nullptr;
@@ -158,7 +145,8 @@ void TestOperationInput::noFileSelectedBoxLeavesTheWindowUsable() {
 
     QTest::mouseClick(form.btRetrieveFiles, Qt::LeftButton);
     QVERIFY(box->isVisible());
-    QCOMPARE(folder.Received().size(), 2);
+    QCOMPARE(m_program->ReceivedSinceStart(),
+             (QList<QStringList>{{"-u", "-w", "dir"}, {"-u", "-w", "dir"}}));
     QVERIFY(form.strgrdFileList->RowCount() > 1);
     box->close();
 }

@@ -1,7 +1,8 @@
 // While the tool runs, the window keeps painting and its thread keeps answering, so that neither
 // the user nor the system takes it for hung; input to it stays dropped, and closing it waits for
 // the operation.
-#include "support/StartedProgram.h"
+#include "support/ExpectedTexts.h"
+#include "support/ProgramTest.h"
 #include "ui/controls/PanelStatusBar.h"
 #include "ui/controls/StringGrid.h"
 
@@ -21,10 +22,9 @@ namespace {
 
 const QString SettingTime = QStringLiteral("Setting BlackBerry Time...");
 
-QJsonObject SlowRun(const QString& command, QJsonObject knobs = {}) {
-    knobs.insert("command", command);
+QJsonObject SlowRun(QJsonObject knobs = {}) {
     knobs.insert("hangSeconds", 1.5);
-    return {{"faults", knobs}};
+    return knobs;
 }
 
 // Counts the paints of a widget, with the status text each one showed.
@@ -47,7 +47,7 @@ private:
 
 } // namespace
 
-class TestResponsiveness : public StartedProgramTest {
+class TestResponsiveness : public ProgramTest {
     Q_OBJECT
 private Q_SLOTS:
     void paintsAndAnswersWhileTheToolRuns();
@@ -81,7 +81,7 @@ void TestResponsiveness::paintsAndAnswersWhileTheToolRuns() {
         });
 #endif
     });
-    m_program->folder.WriteState(SlowRun("settime"));
+    m_program->folder.WriteFaults("settime", SlowRun());
     form.btSetTime->click();
 
     QCOMPARE(atTimer, QStringList{SettingTime});
@@ -102,7 +102,7 @@ void TestResponsiveness::dropsAShortcutPressedDuringARun() {
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTimer::singleShot(300, [&] { QTest::keyClick(form.windowHandle(), Qt::Key_F1); });
-    m_program->folder.WriteState(SlowRun("settime"));
+    m_program->folder.WriteFaults("settime", SlowRun());
     form.btSetTime->click();
     QCoreApplication::processEvents();
     QCOMPARE(m_program->shell.launched, QList<QStringList>());
@@ -123,13 +123,11 @@ void TestResponsiveness::closesOnlyOnceTheOperationHasEnded() {
         form.close();
         visibleAfterClose = form.isVisible();
     });
-    m_program->folder.WriteState(SlowRun("save", {{"exitStatus", 1}}));
+    m_program->folder.WriteFaults("save", SlowRun({{"exitStatus", 1}}));
     form.btRemoveFile->click();
 
     QVERIFY(visibleAfterClose);
-    QCOMPARE(m_program->dialogs.MessageTexts(),
-             QStringList{"alpha was not removed from the device because no copy of it could be "
-                         "saved to the PC."});
+    QCOMPARE(m_program->dialogs.MessageTexts(), QStringList{NotRemovedWithoutCopyText("alpha")});
     QVERIFY(!form.isVisible());
     QVERIFY(form.EndRequested());
     QCOMPARE(form.ExitStatus(), 0);

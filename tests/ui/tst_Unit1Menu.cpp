@@ -1,4 +1,4 @@
-#include "support/ProgramFixture.h"
+#include "support/ProgramTest.h"
 #include "ui/controls/ImageList.h"
 
 #include <QAction>
@@ -8,14 +8,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <optional>
 
 namespace {
 
 // Records which button handler ran, and with which sender, instead of running it.
-class HandlerSpy : public TForm1 {
+class HandlerSpy : public RecordingForm {
 public:
-    using TForm1::TForm1;
+    using RecordingForm::RecordingForm;
 
     void btSetTimeClick(QObject* sender) override { Record("btSetTimeClick", sender); }
     void btScreenShotClick(QObject* sender) override { Record("btScreenShotClick", sender); }
@@ -40,12 +39,9 @@ private:
 
 } // namespace
 
-class TestUnit1Menu : public QObject {
+class TestUnit1Menu : public ProgramTest {
     Q_OBJECT
 private Q_SLOTS:
-    void init();
-    void cleanup();
-
     void listsEveryItem_data();
     void listsEveryItem();
     void toolsItemsRunTheirButtonsHandler_data();
@@ -56,19 +52,9 @@ private Q_SLOTS:
     void closingTheMainWindowEndsTheProgram();
 
 private:
-    std::optional<ProgramFixture<HandlerSpy>> m_program;
-    HandlerSpy* m_form = nullptr;
+    void StartProgram() override { m_program->StartPastQuery<HandlerSpy>(); }
+    HandlerSpy& Form() { return static_cast<HandlerSpy&>(*m_program->form); }
 };
-
-void TestUnit1Menu::init() {
-    m_program.emplace();
-    m_form = &m_program->Start();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form));
-}
-
-void TestUnit1Menu::cleanup() {
-    m_program.reset();
-}
 
 void TestUnit1Menu::listsEveryItem_data() {
     QTest::addColumn<QString>("menu");
@@ -93,7 +79,7 @@ void TestUnit1Menu::listsEveryItem() {
     QFETCH(QString, menu);
     QFETCH(QStringList, items);
     QMenu* found = nullptr;
-    for (QAction* top : m_form->menuBar()->actions()) {
+    for (QAction* top : Form().menuBar()->actions()) {
         if (QString(top->text()).remove(u'&') == menu)
             found = top->menu();
     }
@@ -136,29 +122,29 @@ void TestUnit1Menu::toolsItemsRunTheirButtonsHandler() {
     QFETCH(QString, item);
     QFETCH(QString, call);
     QFETCH(int, page);
-    m_form->findChild<QAction*>(item)->trigger();
-    QCOMPARE(m_form->calls, QStringList{call});
-    QCOMPARE(m_form->pageWhenCalled, page);
+    Form().findChild<QAction*>(item)->trigger();
+    QCOMPARE(Form().calls, QStringList{call});
+    QCOMPARE(Form().pageWhenCalled, page);
 }
 
 void TestUnit1Menu::f1OpensTheHelpFile() {
-    QCOMPARE(m_form->Help2->shortcut(), QKeySequence(Qt::Key_F1));
-    m_form->activateWindow();
-    QTest::keyClick(m_form->btSetTime, Qt::Key_F1);
+    QCOMPARE(Form().Help2->shortcut(), QKeySequence(Qt::Key_F1));
+    Form().activateWindow();
+    QTest::keyClick(Form().btSetTime, Qt::Key_F1);
     QCOMPARE(m_program->shell.launched, (QList<QStringList>{{"Blumdrift.chm", ""}}));
-    QCOMPARE(m_program->dialogs.shown.size(), 1); // the password prompt alone
+    QCOMPARE(m_program->dialogs.shown, QList<RecordingDialogs::Shown>());
 }
 
 void TestUnit1Menu::exitEndsTheProgram() {
-    QVERIFY(!m_form->EndRequested());
-    m_form->Exit1->trigger();
-    QVERIFY(m_form->EndRequested());
-    QCOMPARE(m_program->dialogs.shown.size(), 1); // the password prompt alone
+    QVERIFY(!Form().EndRequested());
+    Form().Exit1->trigger();
+    QVERIFY(Form().EndRequested());
+    QCOMPARE(m_program->dialogs.shown, QList<RecordingDialogs::Shown>());
 }
 
 void TestUnit1Menu::aboutShowsOneWindow() {
-    m_form->About1->trigger();
-    m_form->About1->trigger();
+    Form().About1->trigger();
+    Form().About1->trigger();
     QVERIFY(m_program->about.isVisible());
     int aboutWindows = 0;
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -167,9 +153,9 @@ void TestUnit1Menu::aboutShowsOneWindow() {
 }
 
 void TestUnit1Menu::closingTheMainWindowEndsTheProgram() {
-    m_form->About1->trigger();
-    m_form->close();
-    QVERIFY(m_form->EndRequested());
+    Form().About1->trigger();
+    Form().close();
+    QVERIFY(Form().EndRequested());
     m_program->about.close();
     QVERIFY(m_program->about.isHidden());
 }

@@ -1,5 +1,6 @@
 #include "bridge/EndNotifier.h"
 #include "bridge/ExceptionReport.h"
+#include "support/ExpectedTexts.h"
 #include "ui/WidgetDialogs.h"
 
 #include <QApplication>
@@ -108,9 +109,7 @@ void TestWidgetDialogs::missingToolBoxHasNoIcon() {
         seen = true;
         box.accept();
     });
-    dialogs.ShowMessage(QStringLiteral("Error"),
-                        QStringLiteral("Could not run JavaLoader.exe - File does not exist."),
-                        MessageIcon::None);
+    dialogs.ShowMessage(QStringLiteral("Error"), MissingToolText, MessageIcon::None);
     QVERIFY(seen);
 }
 

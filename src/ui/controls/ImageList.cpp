@@ -1,5 +1,7 @@
 #include "ui/controls/ImageList.h"
 
+#include "ui/controls/FileIcon.h"
+
 #include <algorithm>
 #include <array>
 
@@ -36,8 +38,6 @@ QIcon ImageList1(int index) {
         return {};
     // Rendered at build time at 16 pixels, and at 32 for screens with twice the density.
     const QString picture = QStringLiteral(":/images/") + found->file;
-    QIcon icon;
-    icon.addFile(picture + QStringLiteral(".png"), QSize(16, 16));
-    icon.addFile(picture + QStringLiteral("@2x.png"), QSize(32, 32));
-    return icon;
+    return FileIcon({{picture + QStringLiteral(".png"), QSize(16, 16)},
+                     {picture + QStringLiteral("@2x.png"), QSize(32, 32)}});
 }

@@ -1,0 +1,33 @@
+# blumdrift_settings: what every target of the tree is compiled and linked with. Each target links
+# it privately, so nothing is set for a whole folder and nothing leaks to whoever links a library.
+# Warnings are errors where CMAKE_COMPILE_WARNING_AS_ERROR says so (the presets do).
+add_library(blumdrift_settings INTERFACE)
+target_compile_options(blumdrift_settings INTERFACE -Wall -Wextra)
+target_compile_definitions(blumdrift_settings INTERFACE QT_NO_KEYWORDS
+    QT_DISABLE_DEPRECATED_BEFORE=0x060400)
+
+if(BLUMDRIFT_ASSERTIONS)
+    # Bounds and precondition checks in the containers, and Q_ASSERT even where NDEBUG is set.
+    target_compile_definitions(blumdrift_settings INTERFACE _GLIBCXX_ASSERTIONS QT_FORCE_ASSERTS)
+endif()
+
+if(BLUMDRIFT_SANITIZE)
+    target_compile_options(blumdrift_settings INTERFACE -fsanitize=address,undefined
+        -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(blumdrift_settings INTERFACE -fsanitize=address,undefined)
+endif()
+
+# The hardening Debian builds its own packages with, for the Release build that gets packaged:
+# fortified libc calls, stack protection, format checks, relocations made read-only and every
+# symbol bound at start. ELF only; Windows executables have their own scheme.
+if(NOT WIN32)
+    set_property(TARGET blumdrift_settings PROPERTY INTERFACE_POSITION_INDEPENDENT_CODE ON)
+    include(CheckPIESupported)
+    check_pie_supported()
+    set(release $<CONFIG:Release>)
+    target_compile_definitions(blumdrift_settings INTERFACE $<${release}:_FORTIFY_SOURCE=2>)
+    target_compile_options(blumdrift_settings INTERFACE $<${release}:-fstack-protector-strong>
+        $<${release}:-fstack-clash-protection> $<${release}:-fcf-protection>
+        $<${release}:-Wformat> $<${release}:-Werror=format-security>)
+    target_link_options(blumdrift_settings INTERFACE $<${release}:LINKER:-z,relro,-z,now>)
+endif()

@@ -1,0 +1,87 @@
+#include "ui/controls/FileIcon.h"
+
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+int Area(QSize size) {
+    return size.width() * size.height();
+}
+
+class FileIconEngine : public QIconEngine {
+public:
+    explicit FileIconEngine(QList<IconFile> files) : m_files(std::move(files)) {
+        m_loaded.resize(std::size_t(m_files.size()));
+    }
+
+    QIconEngine* clone() const override { return new FileIconEngine(*this); }
+
+    bool isNull() override { return m_files.isEmpty(); }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off) {
+            for (const IconFile& file : m_files)
+                sizes << file.size;
+        }
+        return sizes;
+    }
+
+    // As Qt's pixmap engine sizes its best match, scaled down to fit.
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        if (m_files.isEmpty())
+            return {};
+        QSize actual = m_files[BestMatch(size)].size;
+        if (actual.width() > size.width() || actual.height() > size.height())
+            actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+
+    // The best match's file alone, read now, gives what the icon of every file would.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        if (m_files.isEmpty())
+            return {};
+        const qsizetype best = BestMatch(size);
+        QIcon& loaded = m_loaded[std::size_t(best)];
+        if (loaded.isNull())
+            loaded.addFile(m_files[best].path, m_files[best].size);
+        return loaded.pixmap(size, 1.0, mode, state);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const QPaintDevice* device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+
+private:
+    // Qt's pixmap engine's choice: the smallest file at least as large as asked, otherwise the
+    // largest.
+    qsizetype BestMatch(QSize size) const {
+        const int wanted = Area(size);
+        qsizetype best = 0;
+        for (qsizetype i = 1; i < m_files.size(); ++i) {
+            const int candidate = Area(m_files[i].size);
+            const int kept = Area(m_files[best].size);
+            const bool larger = std::min(candidate, kept) >= wanted;
+            if ((larger ? std::min(candidate, kept) : std::max(candidate, kept)) == candidate)
+                best = i;
+        }
+        return best;
+    }
+
+    QList<IconFile> m_files;
+    std::vector<QIcon> m_loaded;
+};
+
+} // namespace
+
+QIcon FileIcon(QList<IconFile> files) {
+    return QIcon(new FileIconEngine(std::move(files)));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+// A picture file that holds an icon at one size.
+struct IconFile {
+    QString path;
+    QSize size;
+};
+
+// The icon drawn from these files as QIcon::addFile would make it, except that a file is read only
+// when a pixmap is first asked of it: Qt 6.4 decodes every file as it is added, which the window
+// and menu pictures cost at start-up before anything shows them.
+QIcon FileIcon(QList<IconFile> files);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "support/RecordingDialogs.h"
+
+#include <QString>
+
+// What the program says, as the user reads it, where several suites expect the same words.
+
+// An operation's tool run finds no tool in the working folder.
+inline const QString MissingToolText =
+    QStringLiteral("Could not run JavaLoader.exe - File does not exist.");
+inline const RecordingDialogs::Shown MissingToolMessage{QStringLiteral("message"),
+                                                        QStringLiteral("Error"), MissingToolText};
+// The device query at start-up finds none.
+inline const QString MissingToolAtStartText =
+    QStringLiteral("Could not run JavaLoader.exe - File does not exist. Program will close");
+// The first status panel once the simulated device's default OS version has been read.
+inline const QString DefaultOsVersionPanel = QStringLiteral("OS Version: 4.5.1.18");
+// A removal whose copy did not reach the PC.
+inline QString NotRemovedWithoutCopyText(const QString& module) {
+    return module + QStringLiteral(" was not removed from the device because no copy of it could "
+                                   "be saved to the PC.");
+}

@@ -1,0 +1,28 @@
+#include "support/RecordingWindow.h"
+
+void RecordingWindow::UpdatePanel(TStatusKind kind, bool flag) {
+    if (const std::optional<QString> text = StatusText(kind))
+        statusText = flag ? *text : QString();
+    statusTexts << statusText;
+}
+
+QString RecordingWindow::GridCell(int column, int row) const {
+    if (row == 0)
+        return heading.value(column);
+    return gridRows.value(row - 1).Field(column).toString();
+}
+
+void RecordingWindow::SetGridCurrentRow(int row) {
+    if (row >= 1 && row < GridRowCount())
+        selectedRow = row;
+}
+
+void RecordingWindow::FillGrid(const QStringList& columns, QList<GridRow> rows) {
+    heading = columns;
+    gridRows = std::move(rows);
+    selectedRow = gridRows.isEmpty() ? 0 : 1;
+}
+
+QStringList RecordingWindow::GridRowCells(int row) const {
+    return {GridCell(0, row), GridCell(1, row), GridCell(2, row)};
+}

@@ -1,0 +1,15 @@
+#include "support/WindowlessProgram.h"
+
+#include "operations/ModuleListing.h"
+#include "startup/DeviceQuery.h"
+
+WindowlessProgram::WindowlessProgram() {
+    folder.InstallTool();
+    window.retrieveFiles = [this] { RetrieveFileListing(Context()); };
+}
+
+bool WindowlessProgram::Start(std::optional<QString> password) {
+    dialogs.QueueText(std::move(password));
+    AskDevicePassword(dialogs, runner.Session());
+    return QueryDevice(window, runner, dialogs);
+}

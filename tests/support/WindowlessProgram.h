@@ -1,0 +1,29 @@
+#pragma once
+
+#include "bridge/ToolRunner.h"
+#include "operations/OperationWindow.h"
+#include "support/RecordingDialogs.h"
+#include "support/RecordingShell.h"
+#include "support/RecordingWindow.h"
+#include "support/SimWorkingFolder.h"
+
+#include <optional>
+
+// The program's start-up and operations without a widget: a fresh working folder with the
+// simulated tool, recorded dialogs and desktop, the tool runner, and the recording window.
+class WindowlessProgram {
+public:
+    WindowlessProgram();
+
+    // What every operation works with.
+    OperationContext Context() { return {window, runner, dialogs, shell}; }
+    // The start-up as the main window runs it: the password prompt answered (cancelled for none),
+    // then the device query. True when the device answered.
+    bool Start(std::optional<QString> password = QString());
+
+    SimWorkingFolder folder;
+    RecordingDialogs dialogs;
+    RecordingShell shell;
+    ToolRunner runner{dialogs};
+    RecordingWindow window;
+};

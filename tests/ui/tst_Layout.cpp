@@ -1,0 +1,322 @@
+// The windows as laid out in the fonts the package depends on: every caption fits its control,
+// no two sibling controls overlap, every control lies inside its parent, and the geometry is the
+// one checked in beside this suite (Layout.txt).
+#include "operations/StatusKind.h"
+#include "support/ProgramTest.h"
+#include "ui/controls/PanelStatusBar.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMap>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyleOptionButton>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+bool IsQtPart(const QWidget& widget) {
+    return widget.objectName().startsWith(QStringLiteral("qt_"));
+}
+
+// Named by the program, not by Qt: Qt's own parts (a tab bar's scroll buttons) lie inside parts
+// named "qt_...", but for the pages of a tab widget.
+bool IsControl(const QWidget& widget) {
+    const QWidget* parent = widget.parentWidget();
+    return !widget.isWindow() && !widget.objectName().isEmpty() && !IsQtPart(widget) &&
+           (!IsQtPart(*parent) || qobject_cast<const QStackedWidget*>(parent));
+}
+
+// The program's own controls: every named widget below the window but Qt's inner parts.
+QList<QWidget*> Controls(QWidget& window) {
+    QList<QWidget*> controls;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (IsControl(*widget))
+            controls << widget;
+    }
+    return controls;
+}
+
+// The pages of a tab widget lie on each other, and a hidden control (the progress bar, over its
+// status panel) takes no room until it shows.
+bool TakesRoom(const QWidget& widget) {
+    return !qobject_cast<QStackedWidget*>(widget.parentWidget()) && !widget.isHidden();
+}
+
+// Why a control's caption is cut; empty when it fits.
+QString CutCaption(QWidget& widget) {
+    const auto cut = [&widget](const QString& caption, int needed, int room) {
+        return needed <= room ? QString()
+                              : QStringLiteral("%1 \"%2\" needs %3 pixels, has %4")
+                                    .arg(widget.objectName(), caption)
+                                    .arg(needed)
+                                    .arg(room);
+    };
+    if (auto* label = qobject_cast<QLabel*>(&widget)) {
+        const QSize needed = label->sizeHint();
+        const QString across = cut(label->text(), needed.width(), label->width());
+        return across.isEmpty() ? cut(label->text(), needed.height(), label->height()) : across;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(&widget)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        return cut(button->text(),
+                   button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width(),
+                   room.width());
+    }
+    if (auto* box = qobject_cast<QGroupBox*>(&widget))
+        return cut(box->title(), box->minimumSizeHint().width(), box->width());
+    if (auto* pages = qobject_cast<QTabWidget*>(&widget)) {
+        const QTabBar* tabs = pages->tabBar();
+        for (int i = 0; i < tabs->count(); ++i) {
+            QStyleOptionTab option;
+            option.initFrom(tabs);
+            option.shape = tabs->shape();
+            option.text = tabs->tabText(i);
+            option.rect = tabs->tabRect(i);
+            const QRect room =
+                tabs->style()->subElementRect(QStyle::SE_TabBarTabText, &option, tabs);
+            const QString tabCut =
+                cut(option.text, tabs->fontMetrics().horizontalAdvance(option.text), room.width());
+            if (!tabCut.isEmpty())
+                return tabCut;
+            if (tabs->x() + option.rect.right() >= pages->width())
+                return cut(option.text, tabs->x() + option.rect.right() + 1, pages->width());
+        }
+    }
+    return {};
+}
+
+QString Caption(const QWidget& widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(&widget))
+        return label->text();
+    if (const auto* button = qobject_cast<const QPushButton*>(&widget))
+        return button->text();
+    if (const auto* box = qobject_cast<const QGroupBox*>(&widget))
+        return box->title();
+    QStringList tabs;
+    if (const auto* pages = qobject_cast<const QTabWidget*>(&widget)) {
+        for (int i = 0; i < pages->count(); ++i)
+            tabs << pages->tabText(i);
+    }
+    return tabs.join(QStringLiteral(" | "));
+}
+
+// Where the control lies in its parent; its size is left out where the font decides it (a label
+// sized to its text, a page sized by its tab bar), its place where the parent decides it.
+QString Geometry(const QWidget& widget) {
+    const QString size = QStringLiteral(" size %1x%2").arg(widget.width()).arg(widget.height());
+    // A window that may be resized has the menu's height in its own, which is the font's.
+    if (widget.isWindow())
+        return widget.minimumSize() == widget.maximumSize() ? size : QString();
+    // The menu bar and status bar span the window; the menu bar's height is the font's.
+    if (qobject_cast<const QMainWindow*>(widget.parentWidget())) {
+        const bool fixedHeight = widget.minimumHeight() == widget.maximumHeight();
+        return QStringLiteral(" width %1").arg(widget.width()) +
+               (fixedHeight ? QStringLiteral(" height %1").arg(widget.height()) : QString());
+    }
+    if (qobject_cast<const QStackedWidget*>(widget.parentWidget()))
+        return {};
+    const QString at = QStringLiteral(" at %1,%2").arg(widget.x()).arg(widget.y());
+    const bool sizedByText =
+        qobject_cast<const QLabel*>(&widget) && widget.size() == widget.sizeHint();
+    return sizedByText ? at : at + size;
+}
+
+void DescribeChildren(const QWidget& parent, int depth, QStringList& lines);
+
+// One line a control, its children indented below it: name, geometry, caption, the grid's column
+// widths, and the font where it differs from its parent's.
+void Describe(const QWidget& widget, int depth, QStringList& lines) {
+    QString line = QString(2 * depth, u' ') + widget.objectName() + Geometry(widget);
+    if (QString caption = Caption(widget); !caption.isEmpty())
+        line += QStringLiteral(" \"%1\"").arg(
+            caption.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n")));
+    if (const auto* grid = qobject_cast<const QTableView*>(&widget)) {
+        line += QStringLiteral(" columns");
+        for (int column = 0; column < grid->model()->columnCount(); ++column)
+            line += u' ' + QString::number(grid->columnWidth(column));
+    }
+    const QFont font = widget.font();
+    if (font == QApplication::font())
+        line += QStringLiteral(" font of the desktop");
+    else if (widget.isWindow() || font != widget.parentWidget()->font())
+        line += QStringLiteral(" font %1 %2px%3")
+                    .arg(font.family())
+                    .arg(font.pixelSize())
+                    .arg(font.bold() ? QStringLiteral(" bold") : QString());
+    lines << line;
+    DescribeChildren(widget, depth + 1, lines);
+}
+
+// The controls among the children, and those inside the children that are none (Qt's parts).
+void DescribeChildren(const QWidget& parent, int depth, QStringList& lines) {
+    QList<const QWidget*> children;
+    // A tab widget's pages in the order of their tabs: the page in front is raised above the rest.
+    if (const auto* pages = qobject_cast<const QStackedWidget*>(&parent)) {
+        for (int i = 0; i < pages->count(); ++i)
+            children << pages->widget(i);
+    } else {
+        for (const QObject* child : parent.children()) {
+            if (const auto* widget = qobject_cast<const QWidget*>(child))
+                children << widget;
+        }
+    }
+    for (const QWidget* widget : std::as_const(children)) {
+        if (widget->isWindow())
+            continue;
+        if (!IsControl(*widget))
+            DescribeChildren(*widget, depth, lines);
+        else if (!widget->isHidden() || qobject_cast<const QStackedWidget*>(&parent))
+            Describe(*widget, depth, lines);
+    }
+}
+
+// What the checks find that the windows do wrong today: the page control is 5 pixels wider than
+// the client area at the design width, the explanation of loading runs past its group box, and
+// two status texts are longer than their panels in the desktop's font. A fault found beyond these
+// fails; one of these fixed only leaves its name here too many.
+const QStringList KnownOutside = {QStringLiteral("PageControl"), QStringLiteral("LabelLoadFile")};
+const QStringList KnownCutStatusTexts = {QStringLiteral("Could Not Retrieve OS Ver."),
+                                         QStringLiteral("Wiping Applications from Device...")};
+
+// The faults found that are not known.
+QStringList NewFaults(const QMap<QString, QString>& found, const QStringList& known = {}) {
+    QStringList fresh;
+    for (auto it = found.begin(); it != found.end(); ++it) {
+        const QString fault = it.key() + QStringLiteral(": ") + it.value();
+        if (known.contains(it.key()))
+            qInfo("known fault: %s", qPrintable(fault));
+        else
+            fresh << fault;
+    }
+    return fresh;
+}
+
+} // namespace
+
+class TestLayout : public ProgramTest {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyCaptionFitsItsControl();
+    void everyStatusTextFitsItsPanel();
+    void noTwoSiblingControlsOverlap();
+    void everyControlLiesInsideItsParent();
+    void matchesTheCheckedInLayout();
+
+private:
+    // Each page in front once, so that each has the size its tab widget gives it, then the first.
+    void StartProgram() override {
+        ProgramTest::StartProgram();
+        QTabWidget* pages = m_program->form->PageControl;
+        for (int page = pages->count() - 1; page >= 0; --page) {
+            pages->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+        }
+    }
+    QList<QWidget*> Windows() { return {m_program->form.get(), &m_program->about}; }
+};
+
+void TestLayout::everyCaptionFitsItsControl() {
+    qInfo("window font: %s", qPrintable(QFontInfo(m_program->form->font()).family()));
+    QMap<QString, QString> cut;
+    for (QWidget* window : Windows()) {
+        for (QWidget* control : Controls(*window)) {
+            if (const QString why = CutCaption(*control); !why.isEmpty())
+                cut.insert(control->objectName(), why);
+        }
+    }
+    const QStringList fresh = NewFaults(cut);
+    QVERIFY2(fresh.isEmpty(), qPrintable(fresh.join(u'\n')));
+}
+
+// Each text the status bar shows, in the panel that shows it.
+void TestLayout::everyStatusTextFitsItsPanel() {
+    const PanelStatusBar& bar = *m_program->form->StatusBar1;
+    qInfo("status bar font: %s", qPrintable(QFontInfo(bar.font()).family()));
+    QStringList texts[PanelStatusBar::PanelCount] = {
+        {"Retrieving OS Version...", "Could Not Retrieve OS Ver.", "OS Version: 4.5.1.18"}};
+    for (int kind = 0; kind <= 255; ++kind) {
+        if (const std::optional<QString> text = StatusText(static_cast<TStatusKind>(kind)))
+            texts[1] << *text;
+    }
+    QMap<QString, QString> cut;
+    for (int panel = 0; panel < PanelStatusBar::PanelCount; ++panel) {
+        for (const QString& text : std::as_const(texts[panel])) {
+            bar.Panel(panel)->setText(text);
+            if (const QString why = CutCaption(*bar.Panel(panel)); !why.isEmpty())
+                cut.insert(text, QStringLiteral("panel %1 %2").arg(panel).arg(why));
+        }
+    }
+    const QStringList fresh = NewFaults(cut, KnownCutStatusTexts);
+    QVERIFY2(fresh.isEmpty(), qPrintable(fresh.join(u'\n')));
+}
+
+void TestLayout::noTwoSiblingControlsOverlap() {
+    QStringList overlaps;
+    for (QWidget* window : Windows()) {
+        const QList<QWidget*> controls = Controls(*window);
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            for (qsizetype j = i + 1; j < controls.size(); ++j) {
+                const QWidget* a = controls[i];
+                const QWidget* b = controls[j];
+                if (a->parentWidget() == b->parentWidget() && TakesRoom(*a) && TakesRoom(*b) &&
+                    a->geometry().intersects(b->geometry()))
+                    overlaps << a->objectName() + QStringLiteral(" and ") + b->objectName();
+            }
+        }
+    }
+    QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(u'\n')));
+}
+
+void TestLayout::everyControlLiesInsideItsParent() {
+    QMap<QString, QString> outside;
+    for (QWidget* window : Windows()) {
+        for (const QWidget* control : Controls(*window)) {
+            const QWidget& parent = *control->parentWidget();
+            if (!parent.rect().contains(control->geometry()))
+                outside.insert(control->objectName(), QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                          .arg(control->x())
+                                                          .arg(control->y())
+                                                          .arg(control->width())
+                                                          .arg(control->height())
+                                                          .arg(parent.width())
+                                                          .arg(parent.height()));
+        }
+    }
+    const QStringList fresh = NewFaults(outside, KnownOutside);
+    QVERIFY2(fresh.isEmpty(), qPrintable(fresh.join(u'\n')));
+}
+
+// A change of place, size, caption or font shows here as a line of difference; what the windows
+// have now is written beside the suite's binary to look at, or to check in when it is meant.
+void TestLayout::matchesTheCheckedInLayout() {
+    QStringList lines;
+    for (QWidget* window : Windows())
+        Describe(*window, 0, lines);
+    const QString actual = lines.join(u'\n') + u'\n';
+    QFile expected(QFINDTESTDATA("Layout.txt"));
+    const QString checkedIn =
+        expected.open(QIODevice::ReadOnly) ? QString::fromUtf8(expected.readAll()) : QString();
+    if (actual != checkedIn) {
+        QFile written(QCoreApplication::applicationDirPath() +
+                      QStringLiteral("/Layout.actual.txt"));
+        QVERIFY(written.open(QIODevice::WriteOnly) && written.write(actual.toUtf8()) >= 0);
+        qInfo("the layout as it is now: %s", qPrintable(written.fileName()));
+    }
+    QCOMPARE(actual.split(u'\n'), checkedIn.split(u'\n'));
+}
+
+QTEST_MAIN(TestLayout)
+#include "tst_Layout.moc"
