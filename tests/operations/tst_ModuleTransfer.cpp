@@ -1,9 +1,9 @@
 // The removal and loading of modules on the recording window.
 #include "operations/ModuleListing.h"
 #include "operations/ModuleTransfer.h"
+#include "support/ErrorText.h"
 #include "support/ExpectedTexts.h"
 #include "support/WindowlessTest.h"
-#include "ui/ExceptionGuard.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -238,7 +238,7 @@ void TestModuleTransfer::keepsAnotherModulesCopyThatASaveInPartsWrites() {
 // The save hangs until the question whether to stop it, which shows the folder mid-save: this
 // module's earlier copy waits under its set-aside name, another listed module's copy stays where
 // it is (a duplicate waits for it). Stopping the save abandons the removal and leaves both as
-// they were, with the error the window reports for any handler.
+// they were; the error raised is the one the window reports.
 void TestModuleTransfer::leavesAnotherModulesCopyInPlaceWhileTheSaveRuns() {
     m_program.emplace(3s);
     List({"game", "game-1"});
@@ -252,14 +252,14 @@ void TestModuleTransfer::leavesAnotherModulesCopyInPlaceWhileTheSaveRuns() {
     };
     m_program->dialogs.QueueStopAnswer(true);
     Select("game");
-    QVERIFY(!RunGuarded(m_program->dialogs, [this] { Remove(); }));
+    QCOMPARE(ResultOrError([this] { Remove(); }),
+             QStringLiteral("JavaLoader.exe did not finish in time and was stopped"));
 
     QCOMPARE(m_program->dialogs.shown.first().kind, QString("stop"));
     QCOMPARE(folderWhileAsked.first(),
              (QStringList{"Blumdrift set aside 1 game-1.cod", "Blumdrift set aside 1 game.cod",
                           "game-1.cod"}));
-    QCOMPARE(m_program->dialogs.MessageTexts(),
-             QStringList{"JavaLoader.exe did not finish in time and was stopped."});
+    QCOMPARE(m_program->dialogs.MessageTexts(), QStringList());
     QCOMPARE(m_program->folder.Received().mid(1),
              (QList<QStringList>{{"-u", "-w", "save", "game"}}));
     QCOMPARE(m_program->folder.ReadFile("game.cod"), QByteArray("game's earlier copy"));
