@@ -1,15 +1,13 @@
+// The removal and loading of modules on the recording window.
+#include "operations/ModuleListing.h"
+#include "operations/ModuleTransfer.h"
+#include "support/ErrorText.h"
 #include "support/ExpectedTexts.h"
-#include "support/ProgramTest.h"
-#include "ui/controls/StringGrid.h"
+#include "support/WindowlessTest.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonObject>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QTest>
 #include <chrono>
 #include <optional>
@@ -17,18 +15,7 @@
 using namespace std::chrono_literals;
 using Shown = RecordingDialogs::Shown;
 
-namespace {
-
-const QStringList RemovalStatus{"Saving File from Device to PC...",
-                                QString(),
-                                "Removing File From Device...",
-                                "Retrieving Files...",
-                                QString(),
-                                QString()};
-
-} // namespace
-
-class TestModuleTransfer : public ProgramTest {
+class TestModuleTransfer : public WindowlessTest {
     Q_OBJECT
 private Q_SLOTS:
     void removesTheSelectedModule_data();
@@ -46,7 +33,6 @@ private Q_SLOTS:
     void refusesANameThatIsNoPlainFileName();
     void removesANameHoldingASemicolonWhole();
     void removesNothingWithoutASelection();
-    void removesFromTheMenuWhileAnotherPageIsInFront();
     void removalWithTheToolMissing();
     void loadsTheChosenFile();
     void loadsNothingWhenTheDialogIsCancelled();
@@ -55,24 +41,30 @@ private Q_SLOTS:
 private:
     void List(const QStringList& names);
     void Select(const QString& name);
+    // The names in the grid's module rows, top to bottom.
+    QStringList ListedNames() const;
+    void Remove() { RemoveSelectedModule(m_program->Context()); }
 };
 
 void TestModuleTransfer::List(const QStringList& names) {
     m_program->folder.WriteState(ModulesState(names));
-    m_program->form->btRetrieveFiles->click();
-    m_program->form->statusTexts.clear();
+    RetrieveFileListing(m_program->Context());
+    m_program->window.statusTexts.clear();
 }
 
 // Where a name sorts among the others is the system collation's to decide.
 void TestModuleTransfer::Select(const QString& name) {
-    StringGrid* grid = m_program->form->strgrdFileList;
-    for (int row = 1; row < grid->RowCount(); ++row) {
-        if (grid->Cells(0, row) == name) {
-            grid->SetRow(row);
-            return;
-        }
-    }
-    QFAIL(qPrintable(name + " is not listed"));
+    const qsizetype index = ListedNames().indexOf(name);
+    if (index < 0)
+        QFAIL(qPrintable(name + " is not listed"));
+    m_program->window.SetGridCurrentRow(int(index) + 1);
+}
+
+QStringList TestModuleTransfer::ListedNames() const {
+    QStringList names;
+    for (int row = 1; row < m_program->window.GridRowCount(); ++row)
+        names << m_program->window.GridCell(0, row);
+    return names;
 }
 
 void TestModuleTransfer::removesTheSelectedModule_data() {
@@ -93,23 +85,20 @@ void TestModuleTransfer::removesTheSelectedModule() {
     QFETCH(QStringList, left);
     QFETCH(int, selectedAfter);
     List(modules);
-    StringGrid* grid = m_program->form->strgrdFileList;
-    grid->SetRow(row);
+    m_program->window.SetGridCurrentRow(row);
     const QString name = modules[row - 1];
-    m_program->form->btRemoveFile->click();
+    Remove();
 
-    QCOMPARE(m_program->ReceivedSinceStart().mid(1),
+    QCOMPARE(m_program->folder.Received().mid(1),
              (QList<QStringList>{{"-u", "-w", "save", name},
                                  {"-u", "-w", "erase", "-f", name},
                                  {"-u", "-w", "dir"}}));
     QCOMPARE(m_program->folder.ReadFile(name + ".cod").size(), 4096);
-    QCOMPARE(m_program->form->statusTexts, RemovalStatus);
-    QCOMPARE(m_program->form->progress, (QList<int>{33, 66, 100}));
-    QVERIFY(m_program->form->ProgressBar->isHidden());
-    QCOMPARE(grid->RowCount(), left.size() + 1);
-    for (int i = 0; i < left.size(); ++i)
-        QCOMPARE(grid->Cells(0, i + 1), left[i]);
-    QCOMPARE(grid->Row(), selectedAfter);
+    QCOMPARE(m_program->window.statusTexts, RemovalStatusTexts);
+    QCOMPARE(m_program->window.progress, (QList<int>{33, 66, 100}));
+    QVERIFY(!m_program->window.progressVisible);
+    QCOMPARE(ListedNames(), left);
+    QCOMPARE(m_program->window.GridSelectedRow(), selectedAfter);
     QVERIFY(m_program->dialogs.shown.isEmpty());
 }
 
@@ -118,18 +107,18 @@ void TestModuleTransfer::keepsAModuleWhoseCopyWasNotSaved() {
     List({"alpha", "beta"});
     m_program->folder.WriteFile("beta.cod", "an earlier copy");
     m_program->folder.WriteFaults("save", {{"crash", true}});
-    m_program->form->strgrdFileList->SetRow(2);
-    m_program->form->btRemoveFile->click();
+    m_program->window.SetGridCurrentRow(2);
+    Remove();
 
-    QCOMPARE(m_program->ReceivedSinceStart().mid(1),
+    QCOMPARE(m_program->folder.Received().mid(1),
              (QList<QStringList>{{"-u", "-w", "save", "beta"}, {"-u", "-w", "dir"}}));
     QCOMPARE(m_program->dialogs.shown,
              (QList<Shown>{
                  {"message", "Error", NotRemovedWithoutCopyText("beta"), MessageIcon::Error}}));
     QCOMPARE(m_program->folder.ReadFile("beta.cod"), QByteArray("an earlier copy"));
-    QCOMPARE(m_program->form->strgrdFileList->Cells(0, 2), QStringLiteral("beta"));
-    QCOMPARE(m_program->form->strgrdFileList->Row(), 2);
-    QCOMPARE(m_program->form->statusTexts, RemovalStatus);
+    QCOMPARE(m_program->window.GridCell(0, 2), QStringLiteral("beta"));
+    QCOMPARE(m_program->window.GridSelectedRow(), 2);
+    QCOMPARE(m_program->window.statusTexts, RemovalStatusTexts);
 }
 
 void TestModuleTransfer::keepsTheModuleAndTheEarlierCopyAfterAFailedSave_data() {
@@ -155,10 +144,10 @@ void TestModuleTransfer::keepsTheModuleAndTheEarlierCopyAfterAFailedSave() {
     if (!earlier.isEmpty())
         m_program->folder.WriteFile("beta.cod", earlier);
     m_program->folder.WriteFaults("save", fault);
-    m_program->form->strgrdFileList->SetRow(2);
-    m_program->form->btRemoveFile->click();
+    m_program->window.SetGridCurrentRow(2);
+    Remove();
 
-    QCOMPARE(m_program->ReceivedSinceStart().mid(1),
+    QCOMPARE(m_program->folder.Received().mid(1),
              (QList<QStringList>{{"-u", "-w", "save", "beta"}, {"-u", "-w", "dir"}}));
     QCOMPARE(m_program->dialogs.MessageTexts(), QStringList{NotRemovedWithoutCopyText("beta")});
     if (earlier.isEmpty()) {
@@ -168,17 +157,17 @@ void TestModuleTransfer::keepsTheModuleAndTheEarlierCopyAfterAFailedSave() {
         QCOMPARE(m_program->folder.ReadFile("beta.cod"), earlier);
     }
     QCOMPARE(QDir().entryList({"Blumdrift*", "Earlier*"}, QDir::Files), QStringList());
-    QCOMPARE(m_program->form->strgrdFileList->Cells(0, 2), QStringLiteral("beta"));
+    QCOMPARE(m_program->window.GridCell(0, 2), QStringLiteral("beta"));
 }
 
 // A tool that saves in parts is as good as one that saves one file.
 void TestModuleTransfer::removesAModuleSavedInParts() {
     List({"alpha", "beta"});
     m_program->folder.WriteFaults("save", {{"savePartBytes", 1500}});
-    m_program->form->strgrdFileList->SetRow(1);
-    m_program->form->btRemoveFile->click();
+    m_program->window.SetGridCurrentRow(1);
+    Remove();
 
-    QCOMPARE(m_program->ReceivedSinceStart().mid(1),
+    QCOMPARE(m_program->folder.Received().mid(1),
              (QList<QStringList>{{"-u", "-w", "save", "alpha"},
                                  {"-u", "-w", "erase", "-f", "alpha"},
                                  {"-u", "-w", "dir"}}));
@@ -196,10 +185,10 @@ void TestModuleTransfer::keepsAnEarlierCopyAfterAGoodSave() {
     m_program->folder.WriteFile("Earlier copy 1 of alpha.cod", "the first earlier copy");
     m_program->folder.WriteFile("alpha-lite.cod", "another module's copy");
     Select("alpha");
-    m_program->form->btRemoveFile->click();
+    Remove();
 
     QCOMPARE(
-        m_program->ReceivedSinceStart().mid(1, 2),
+        m_program->folder.Received().mid(1, 2),
         (QList<QStringList>{{"-u", "-w", "save", "alpha"}, {"-u", "-w", "erase", "-f", "alpha"}}));
     QCOMPARE(m_program->folder.ReadFile("alpha.cod").size(), 4096);
     QCOMPARE(m_program->folder.ReadFile("Earlier copy 1 of alpha.cod"),
@@ -223,7 +212,7 @@ void TestModuleTransfer::keepsAnotherModulesCopyThatASaveInPartsWrites() {
     List({"game", "game-1"});
     if (removedBefore) {
         Select("game-1");
-        m_program->form->btRemoveFile->click();
+        Remove();
     } else {
         m_program->folder.WriteFile("game-1.cod", "game-1's copy");
     }
@@ -231,9 +220,9 @@ void TestModuleTransfer::keepsAnotherModulesCopyThatASaveInPartsWrites() {
     QVERIFY(!otherCopy.isEmpty());
     m_program->folder.WriteFaults("save", {{"savePartBytes", 1500}});
     Select("game");
-    m_program->form->btRemoveFile->click();
+    Remove();
 
-    QCOMPARE(m_program->ReceivedSinceStart().mid(removedBefore ? 4 : 1),
+    QCOMPARE(m_program->folder.Received().mid(removedBefore ? 4 : 1),
              (QList<QStringList>{{"-u", "-w", "save", "game"},
                                  {"-u", "-w", "erase", "-f", "game"},
                                  {"-u", "-w", "dir"}}));
@@ -249,9 +238,9 @@ void TestModuleTransfer::keepsAnotherModulesCopyThatASaveInPartsWrites() {
 // The save hangs until the question whether to stop it, which shows the folder mid-save: this
 // module's earlier copy waits under its set-aside name, another listed module's copy stays where
 // it is (a duplicate waits for it). Stopping the save abandons the removal and leaves both as
-// they were.
+// they were; the error raised is the one the window reports.
 void TestModuleTransfer::leavesAnotherModulesCopyInPlaceWhileTheSaveRuns() {
-    Restart(QString(), 3s);
+    m_program.emplace(3s);
     List({"game", "game-1"});
     m_program->folder.WriteFile("game.cod", "game's earlier copy");
     m_program->folder.WriteFile("game-1.cod", "game-1's copy");
@@ -263,15 +252,15 @@ void TestModuleTransfer::leavesAnotherModulesCopyInPlaceWhileTheSaveRuns() {
     };
     m_program->dialogs.QueueStopAnswer(true);
     Select("game");
-    m_program->form->btRemoveFile->click();
+    QCOMPARE(ResultOrError([this] { Remove(); }),
+             QStringLiteral("JavaLoader.exe did not finish in time and was stopped"));
 
     QCOMPARE(m_program->dialogs.shown.first().kind, QString("stop"));
     QCOMPARE(folderWhileAsked.first(),
              (QStringList{"Blumdrift set aside 1 game-1.cod", "Blumdrift set aside 1 game.cod",
                           "game-1.cod"}));
-    QCOMPARE(m_program->dialogs.MessageTexts(),
-             QStringList{"JavaLoader.exe did not finish in time and was stopped."});
-    QCOMPARE(m_program->ReceivedSinceStart().mid(1),
+    QCOMPARE(m_program->dialogs.MessageTexts(), QStringList());
+    QCOMPARE(m_program->folder.Received().mid(1),
              (QList<QStringList>{{"-u", "-w", "save", "game"}}));
     QCOMPARE(m_program->folder.ReadFile("game.cod"), QByteArray("game's earlier copy"));
     QCOMPARE(m_program->folder.ReadFile("game-1.cod"), QByteArray("game-1's copy"));
@@ -282,9 +271,9 @@ void TestModuleTransfer::leavesAnotherModulesCopyInPlaceWhileTheSaveRuns() {
 void TestModuleTransfer::removesAModuleNamedLikeTheTool() {
     List({"JavaLoader", "alpha"});
     Select("JavaLoader");
-    m_program->form->btRemoveFile->click();
+    Remove();
 
-    QCOMPARE(m_program->ReceivedSinceStart().mid(1),
+    QCOMPARE(m_program->folder.Received().mid(1),
              (QList<QStringList>{{"-u", "-w", "save", "JavaLoader"},
                                  {"-u", "-w", "erase", "-f", "JavaLoader"},
                                  {"-u", "-w", "dir"}}));
@@ -309,67 +298,55 @@ void TestModuleTransfer::refusesANameThatIsNoPlainFileName_data() {
 void TestModuleTransfer::refusesANameThatIsNoPlainFileName() {
     QFETCH(QString, name);
     m_program->folder.WriteFaults("dir", {{"rawStdout", name + " 1.0 2048 \r\n"}});
-    m_program->form->btRetrieveFiles->click();
-    QCOMPARE(m_program->form->strgrdFileList->Cells(0, 1), name);
-    m_program->form->statusTexts.clear();
-    m_program->form->btRemoveFile->click();
+    RetrieveFileListing(m_program->Context());
+    QCOMPARE(m_program->window.GridCell(0, 1), name);
+    m_program->window.statusTexts.clear();
+    Remove();
 
     QCOMPARE(m_program->dialogs.shown,
              (QList<Shown>{{"message", "Error",
                             name + " was not removed from the device because its name is not a "
                                    "plain file name, so no copy of it can be saved to the PC.",
                             MessageIcon::Error}}));
-    QCOMPARE(m_program->ReceivedSinceStart().size(), 1);
-    QVERIFY(m_program->form->statusTexts.isEmpty());
-    QVERIFY(m_program->form->ProgressBar->isHidden());
+    QCOMPARE(m_program->folder.Received().size(), 1);
+    QVERIFY(m_program->window.statusTexts.isEmpty());
+    QVERIFY(!m_program->window.progressVisible);
 }
 
 void TestModuleTransfer::removesANameHoldingASemicolonWhole() {
     List({"alpha", "alpha;backup"});
-    m_program->form->strgrdFileList->SetRow(2);
-    m_program->form->btRemoveFile->click();
+    m_program->window.SetGridCurrentRow(2);
+    Remove();
 
-    QCOMPARE(m_program->ReceivedSinceStart().mid(1, 2),
+    QCOMPARE(m_program->folder.Received().mid(1, 2),
              (QList<QStringList>{{"-u", "-w", "save", "alpha;backup"},
                                  {"-u", "-w", "erase", "-f", "alpha;backup"}}));
     QCOMPARE(m_program->folder.ReadFile("alpha;backup.cod").size(), 4096);
-    QCOMPARE(m_program->form->strgrdFileList->RowCount(), 2);
-    QCOMPARE(m_program->form->strgrdFileList->Cells(0, 1), QStringLiteral("alpha"));
+    QCOMPARE(ListedNames(), QStringList{"alpha"});
 }
 
 void TestModuleTransfer::removesNothingWithoutASelection() {
-    m_program->form->btRemoveFile->click();
+    Remove();
     QCOMPARE(m_program->dialogs.shown,
              (QList<Shown>{{"message", "Error", "No File Selected!", MessageIcon::Error,
                             TextEcho::Normal, MessageOwner::None}}));
-    QVERIFY(m_program->ReceivedSinceStart().isEmpty());
-    QVERIFY(m_program->form->statusTexts.isEmpty());
-    QVERIFY(m_program->form->progress.isEmpty());
-}
-
-void TestModuleTransfer::removesFromTheMenuWhileAnotherPageIsInFront() {
-    List({"alpha", "beta"});
-    m_program->form->PageControl->setCurrentIndex(0);
-    m_program->form->RemoveFilefromDevice1->trigger();
-    QVERIFY(m_program->dialogs.shown.isEmpty());
-    QCOMPARE(m_program->form->PageControl->currentIndex(), 0);
-    QCOMPARE(m_program->form->strgrdFileList->Cells(0, 1), QStringLiteral("beta"));
-    QCOMPARE(m_program->form->statusTexts, RemovalStatus);
-    QVERIFY(m_program->form->ProgressBar->isHidden());
+    QVERIFY(m_program->folder.Received().isEmpty());
+    QVERIFY(m_program->window.statusTexts.isEmpty());
+    QVERIFY(m_program->window.progress.isEmpty());
 }
 
 void TestModuleTransfer::removalWithTheToolMissing() {
     List({"alpha"});
     m_program->folder.RemoveTool();
-    m_program->form->btRemoveFile->click();
+    Remove();
     QCOMPARE(
         m_program->dialogs.shown,
         (QList<Shown>{MissingToolMessage,
                       {"message", "Error", NotRemovedWithoutCopyText("alpha"), MessageIcon::Error},
                       MissingToolMessage}));
-    QCOMPARE(m_program->form->PanelText(1), QString());
-    QVERIFY(m_program->form->ProgressBar->isHidden());
-    QCOMPARE(m_program->form->strgrdFileList->Row(), 1);
+    QCOMPARE(m_program->window.statusText, QString());
+    QVERIFY(!m_program->window.progressVisible);
+    QCOMPARE(m_program->window.GridSelectedRow(), 1);
 }
 
 void TestModuleTransfer::loadsTheChosenFile() {
@@ -378,39 +355,35 @@ void TestModuleTransfer::loadsTheChosenFile() {
     const QString path = m_program->folder.FilePath("my modules/Field Notes.cod");
     m_program->dialogs.QueueFile(path);
     QString statusWhileShown;
-    m_program->dialogs.whileShown = [&] { statusWhileShown = m_program->form->PanelText(1); };
-    m_program->form->btLoadToDevice->click();
+    m_program->dialogs.whileShown = [&] { statusWhileShown = m_program->window.statusText; };
+    LoadModuleToDevice(m_program->Context());
 
     QCOMPARE(m_program->dialogs.shown,
              (QList<Shown>{{"file", QString(), "*.cod and *.jar files |*.cod; *.jar"}}));
     QCOMPARE(statusWhileShown, QStringLiteral("Loading File To Device..."));
-    QCOMPARE(m_program->form->Session().ToolCommandLine,
+    QCOMPARE(m_program->runner.Session().ToolCommandLine,
              QStringLiteral("javaloader.exe -u -w dir"));
-    QCOMPARE(m_program->ReceivedSinceStart(),
+    QCOMPARE(m_program->folder.Received(),
              (QList<QStringList>{{"-u", "-w", "load", path}, {"-u", "-w", "dir"}}));
     QCOMPARE(
-        m_program->form->statusTexts,
+        m_program->window.statusTexts,
         (QStringList{"Loading File To Device...", "Retrieving Files...", QString(), QString()}));
-    const StringGrid* grid = m_program->form->strgrdFileList;
-    bool listed = false;
-    for (int row = 1; row < grid->RowCount(); ++row)
-        listed = listed || grid->Cells(0, row) == QStringLiteral("Field_Notes");
-    QVERIFY(listed);
+    QVERIFY(ListedNames().contains(QStringLiteral("Field_Notes")));
 }
 
 void TestModuleTransfer::loadsNothingWhenTheDialogIsCancelled() {
-    m_program->form->btLoadToDevice->click();
-    QVERIFY(m_program->ReceivedSinceStart().isEmpty());
-    QCOMPARE(m_program->form->statusTexts, (QStringList{"Loading File To Device...", QString()}));
+    LoadModuleToDevice(m_program->Context());
+    QVERIFY(m_program->folder.Received().isEmpty());
+    QCOMPARE(m_program->window.statusTexts, (QStringList{"Loading File To Device...", QString()}));
 }
 
 void TestModuleTransfer::loadWithTheToolMissing() {
     m_program->folder.RemoveTool();
     m_program->dialogs.QueueFile(m_program->folder.FilePath("a.cod"));
-    m_program->form->btLoadToDevice->click();
+    LoadModuleToDevice(m_program->Context());
     QCOMPARE(m_program->dialogs.MessageTexts(), (QStringList{MissingToolText, MissingToolText}));
-    QCOMPARE(m_program->form->PanelText(1), QString());
+    QCOMPARE(m_program->window.statusText, QString());
 }
 
-QTEST_MAIN(TestModuleTransfer)
+QTEST_GUILESS_MAIN(TestModuleTransfer)
 #include "tst_ModuleTransfer.moc"

@@ -3,6 +3,7 @@
 #include "support/RecordingDialogs.h"
 
 #include <QString>
+#include <QStringList>
 
 // What the program says, as the user reads it, where several suites expect the same words.
 
@@ -21,3 +22,11 @@ inline QString NotRemovedWithoutCopyText(const QString& module) {
     return module + QStringLiteral(" was not removed from the device because no copy of it could "
                                    "be saved to the PC.");
 }
+// The status panel's text after each change through a removal: the save, the erase and the
+// listing that follows.
+inline const QStringList RemovalStatusTexts{QStringLiteral("Saving File from Device to PC..."),
+                                            QString(),
+                                            QStringLiteral("Removing File From Device..."),
+                                            QStringLiteral("Retrieving Files..."),
+                                            QString(),
+                                            QString()};

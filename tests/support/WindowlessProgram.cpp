@@ -3,7 +3,8 @@
 #include "operations/ModuleListing.h"
 #include "startup/DeviceQuery.h"
 
-WindowlessProgram::WindowlessProgram() {
+WindowlessProgram::WindowlessProgram(std::chrono::milliseconds toolWaitLimit)
+    : runner(dialogs, toolWaitLimit) {
     folder.InstallTool();
     window.retrieveFiles = [this] { RetrieveFileListing(Context()); };
 }

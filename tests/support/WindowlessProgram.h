@@ -7,13 +7,16 @@
 #include "support/RecordingWindow.h"
 #include "support/SimWorkingFolder.h"
 
+#include <chrono>
 #include <optional>
 
 // The program's start-up and operations without a widget: a fresh working folder with the
 // simulated tool, recorded dialogs and desktop, the tool runner, and the recording window.
 class WindowlessProgram {
 public:
-    WindowlessProgram();
+    // The runner asks whether to stop a tool that has run this long.
+    explicit WindowlessProgram(
+        std::chrono::milliseconds toolWaitLimit = ToolRunner::DefaultWaitLimit);
 
     // What every operation works with.
     OperationContext Context() { return {window, runner, dialogs, shell}; }
@@ -24,6 +27,6 @@ public:
     SimWorkingFolder folder;
     RecordingDialogs dialogs;
     RecordingShell shell;
-    ToolRunner runner{dialogs};
+    ToolRunner runner;
     RecordingWindow window;
 };

@@ -1,8 +1,12 @@
+#include "support/ExpectedTexts.h"
 #include "support/ProgramTest.h"
 #include "ui/controls/StringGrid.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <optional>
@@ -17,6 +21,7 @@ private Q_SLOTS:
     void colouredWarnings();
     void startsWithAnEmptyGrid();
     void rightAlignsSizesInDataRows();
+    void removesFromTheMenuWhileAnotherPageIsInFront();
 };
 
 void TestUnit1Pages::ordersTabsWithinEachGroupBox_data() {
@@ -114,6 +119,22 @@ void TestUnit1Pages::rightAlignsSizesInDataRows() {
     }
     QCOMPARE(image.pixelColor(selected.topLeft()),
              form.strgrdFileList->palette().color(QPalette::Highlight));
+}
+
+// The grid whose module the menu removes lies on a page behind the one in front, which stays in
+// front.
+void TestUnit1Pages::removesFromTheMenuWhileAnotherPageIsInFront() {
+    RecordingForm& form = *m_program->form;
+    m_program->folder.WriteState(ModulesState({"alpha", "beta"}));
+    form.btRetrieveFiles->click();
+    form.statusTexts.clear();
+    form.PageControl->setCurrentIndex(0);
+    form.RemoveFilefromDevice1->trigger();
+    QVERIFY(m_program->dialogs.shown.isEmpty());
+    QCOMPARE(form.PageControl->currentIndex(), 0);
+    QCOMPARE(form.strgrdFileList->Cells(0, 1), QStringLiteral("beta"));
+    QCOMPARE(form.statusTexts, RemovalStatusTexts);
+    QVERIFY(form.ProgressBar->isHidden());
 }
 
 QTEST_MAIN(TestUnit1Pages)
