@@ -2,6 +2,8 @@
 
 #include "bridge/ToolRunner.h"
 
+#include <array>
+
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #else
@@ -10,18 +12,10 @@
 
 namespace {
 
+// The system's error number for each failure, in the order StartFailure names them.
 #ifdef Q_OS_WIN
-int ErrorNumber(StartFailure failure) {
-    switch (failure) {
-    case StartFailure::NotFound:
-        return ERROR_FILE_NOT_FOUND;
-    case StartFailure::NotExecutable:
-        return ERROR_ACCESS_DENIED;
-    case StartFailure::NotAProgram:
-        break;
-    }
-    return ERROR_BAD_EXE_FORMAT;
-}
+constexpr std::array<int, 3> ErrorNumbers{ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED,
+                                          ERROR_BAD_EXE_FORMAT};
 
 QString SystemText(int code) {
     wchar_t* buffer = nullptr;
@@ -33,17 +27,7 @@ QString SystemText(int code) {
     return text;
 }
 #else
-int ErrorNumber(StartFailure failure) {
-    switch (failure) {
-    case StartFailure::NotFound:
-        return ENOENT;
-    case StartFailure::NotExecutable:
-        return EACCES;
-    case StartFailure::NotAProgram:
-        break;
-    }
-    return ENOEXEC;
-}
+constexpr std::array<int, 3> ErrorNumbers{ENOENT, EACCES, ENOEXEC};
 
 QString SystemText(int code) {
     return qt_error_string(code);
@@ -53,7 +37,7 @@ QString SystemText(int code) {
 } // namespace
 
 QString ExpectedSystemError(StartFailure failure) {
-    const int code = ErrorNumber(failure);
+    const int code = ErrorNumbers.at(size_t(failure));
     return QStringLiteral("System Error.  Code: %1.\r\n%2")
         .arg(code)
         .arg(TrimmedSystemText(SystemText(code)));
