@@ -22,6 +22,7 @@ inline QString NotRemovedWithoutCopyText(const QString& module) {
     return module + QStringLiteral(" was not removed from the device because no copy of it could "
                                    "be saved to the PC.");
 }
+
 // The status panel's text after each change through a removal: the save, the erase and the
 // listing that follows.
 inline const QStringList RemovalStatusTexts{QStringLiteral("Saving File from Device to PC..."),
