@@ -6,6 +6,7 @@
 #include "WindowActions.h"
 #include "bridge/ApplicationTitle.h"
 #include "ui/ProgramWindows.h"
+#include "workfolder/FolderGate.h"
 
 #include <QApplication>
 #include <QFile>
@@ -36,7 +37,8 @@ int main(int argc, char* argv[]) {
     const int modules = arguments.value(2).toInt();
 
     AnsweringDialogs dialogs;
-    ProgramWindows windows(dialogs);
+    const FolderGate folder;
+    ProgramWindows windows(dialogs, folder);
     TForm1& form1 = windows.form1;
     form1.show();
     RunUntil([&] { return ShowsOsVersion(form1) || form1.EndRequested(); });

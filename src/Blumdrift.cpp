@@ -3,6 +3,7 @@
 #include "startup/FolderLock.h"
 #include "ui/ProgramWindows.h"
 #include "ui/WidgetDialogs.h"
+#include "workfolder/FolderGate.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,8 +28,9 @@ int main(int argc, char* argv[]) {
         ReportFolderRefusal(dialogs, refusal);
         return EXIT_FAILURE;
     }
-    RecoverSetAsideCopies(dialogs);
-    ProgramWindows windows(dialogs);
+    const FolderGate folder;
+    RecoverSetAsideCopies(folder, dialogs);
+    ProgramWindows windows(dialogs, folder);
     windows.form1.show();
     return QApplication::exec();
 }

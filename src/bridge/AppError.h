@@ -17,3 +17,7 @@ private:
     QString m_message;
     QByteArray m_utf8;
 };
+
+// The system's text for an error as the program quotes it inside its own sentences: without its
+// trailing full stop, blanks and line breaks.
+QString TrimmedSystemText(QString text);

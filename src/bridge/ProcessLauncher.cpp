@@ -40,9 +40,10 @@ ProcessRun NotStarted(const ChildProcess::StartError& error) {
 ProcessRun RunProcess(const ProcessRequest& request, QIODevice* output) {
     ChildProcess child;
     QByteArray kept;
-    QObject::connect(&child, &ChildProcess::OutputRead, [output](const QByteArray& bytes) {
-        if (output)
-            output->write(bytes);
+    QString outputError;
+    QObject::connect(&child, &ChildProcess::OutputRead, [&](const QByteArray& bytes) {
+        if (output && outputError.isEmpty() && output->write(bytes) != bytes.size())
+            outputError = output->errorString();
     });
     QObject::connect(&child, &ChildProcess::ErrorRead, [&kept](const QByteArray& bytes) {
         KeepStandardError(kept, bytes.constData(), bytes.size());
@@ -69,5 +70,6 @@ ProcessRun RunProcess(const ProcessRequest& request, QIODevice* output) {
     run.exitCode = stopped ? 0 : child.ExitCode();
     run.duration = std::chrono::milliseconds(clock.elapsed());
     run.standardError = kept;
+    run.outputError = outputError;
     return run;
 }

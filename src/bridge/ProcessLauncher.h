@@ -11,7 +11,9 @@ struct ProcessRun {
     enum class Ending { Exited, Crashed, TimedOut, NotStarted };
 
     // Only a run that ended by itself with status 0 vouches for what the tool wrote.
-    bool Succeeded() const { return ending == Ending::Exited && exitCode == 0; }
+    bool Succeeded() const {
+        return ending == Ending::Exited && exitCode == 0 && outputError.isEmpty();
+    }
 
     Ending ending = Ending::NotStarted;
     int exitCode = 0;
@@ -22,6 +24,10 @@ struct ProcessRun {
     // and its text.
     int systemErrorCode = 0;
     QString systemErrorText;
+    // When what the child wrote to standard output could not all be written where it was to go
+    // (a full disk): the system's text, which the runner of a capture makes a sentence naming the
+    // file. The output is then cut and must not be used.
+    QString outputError;
 };
 
 class EndNotifier;
@@ -51,7 +57,8 @@ inline void KeepStandardError(QByteArray& kept, const char* data, qsizetype size
 // Starts the command line as a child process, its standard input the null device, and returns
 // once it has ended, or once the question at a wait mark has answered that it is to be stopped,
 // in which case the child is killed. No shell is involved. What the child writes to standard
-// output goes to `output` when given and is dropped otherwise.
+// output goes to `output` when given and is dropped otherwise; once a write there fails, the rest
+// is dropped too and the run says why.
 //
 // The caller's thread keeps running its event loop meanwhile, so that its windows paint and
 // answer the system: the caller keeps input away from whatever must not be used during the run.

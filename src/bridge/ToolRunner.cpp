@@ -3,9 +3,9 @@
 #include "bridge/AppError.h"
 #include "bridge/JavaLoaderCommands.h"
 #include "bridge/ProgramLocator.h"
-#include "bridge/ScratchFile.h"
 #include "bridge/ToolLog.h"
 #include "bridge/UserDialogs.h"
+#include "workfolder/FolderGate.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,13 +41,9 @@ QString FirstLine(const QByteArray& bytes) {
 
 } // namespace
 
-QString TrimmedSystemText(QString text) {
-    while (!text.isEmpty() && (text.back().isSpace() || text.back() == u'.'))
-        text.chop(1);
-    return text;
-}
-
 QString ToolFailureText(const ProcessRun& run) {
+    if (!run.outputError.isEmpty())
+        return run.outputError + u'.';
     const QString said = FirstLine(run.standardError);
     switch (run.ending) {
     case ProcessRun::Ending::Exited:
@@ -79,8 +75,9 @@ void ReportMissingTool(UserDialogs& dialogs) {
                         MessageIcon::None);
 }
 
-ToolRunner::ToolRunner(UserDialogs& dialogs, std::chrono::milliseconds waitLimit)
-    : m_dialogs(dialogs), m_waitLimit(waitLimit) {}
+ToolRunner::ToolRunner(UserDialogs& dialogs, const FolderGate& folder,
+                       std::chrono::milliseconds waitLimit)
+    : m_dialogs(dialogs), m_folder(folder), m_waitLimit(waitLimit) {}
 
 std::optional<ProcessRun> ToolRunner::RunJavaLoader(const QString& command) {
     if (!ToolIsPresent()) {
@@ -102,11 +99,21 @@ std::optional<ProcessRun> ToolRunner::RunCommand(const QString& command) {
     return RunJavaLoader(command);
 }
 
+// A capture cut short, by a full disk say, is no answer of the device's: it goes at once.
 ProcessRun ToolRunner::RunJavaLoaderCaptured(const QString& commandLine,
                                              const QString& captureFile) {
     QFile capture;
-    CreateScratchFile(capture, captureFile);
-    return Run(commandLine, &capture);
+    m_folder.CreateFile(capture, captureFile, QStringLiteral("JavaLoader.exe was not run."));
+    ProcessRun run = Run(commandLine, &capture);
+    capture.close();
+    if (run.outputError.isEmpty() && capture.error() != QFileDevice::NoError)
+        run.outputError = capture.errorString();
+    if (!run.outputError.isEmpty()) {
+        m_folder.Remove(captureFile);
+        run.outputError = QStringLiteral("%1 could not be written in the working folder: %2")
+                              .arg(captureFile, TrimmedSystemText(run.outputError));
+    }
+    return run;
 }
 
 ProcessRun ToolRunner::Run(const QString& commandLine, QIODevice* output) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bridge/AppError.h"
 #include "bridge/ProcessLauncher.h"
 #include "bridge/ToolSession.h"
 
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <optional>
 
+class FolderGate;
 class QIODevice;
 class UserDialogs;
 
@@ -16,12 +18,8 @@ bool ToolIsPresent();
 // Says in a box that the device tool is missing.
 void ReportMissingTool(UserDialogs& dialogs);
 
-// The system's text for an error as the runner reports it: without its trailing full stop, blanks
-// and line breaks.
-QString TrimmedSystemText(QString text);
-
-// Empty when the run ended with status 0; otherwise one sentence saying how the tool failed,
-// with the first line of its standard error (or its status when it wrote none).
+// Empty when the run succeeded; otherwise one sentence saying how the tool failed, with the first
+// line of its standard error (or its status when it wrote none), or why its output was not kept.
 QString ToolFailureText(const ProcessRun& run);
 
 // The only way the program starts the device tool. Every run returns once the tool has ended;
@@ -33,8 +31,8 @@ public:
     static constexpr std::chrono::milliseconds DefaultWaitLimit = std::chrono::minutes(10);
     static constexpr qsizetype MaxCommandLineLength = 512;
 
-    explicit ToolRunner(UserDialogs& dialogs,
-                        std::chrono::milliseconds waitLimit = DefaultWaitLimit);
+    ToolRunner(UserDialogs& dialogs, const FolderGate& folder,
+               std::chrono::milliseconds waitLimit = DefaultWaitLimit);
 
     // The password every run uses and the command line last asked of the tool.
     ToolSession& Session() { return m_session; }
@@ -49,16 +47,17 @@ public:
     // RunJavaLoader.
     std::optional<ProcessRun> RunCommand(const QString& command);
 
-    // Runs a complete command line with the tool's standard output in the capture file, which
-    // is emptied first (a link or special file at its name is removed, never followed) and
-    // closed on return. A tool that cannot be started leaves it empty and
-    // gives a run that ended NotStarted.
+    // Runs a complete command line with the tool's standard output in the capture file, a new
+    // file made through the folder's gate and closed on return. A tool that cannot be started
+    // leaves it empty and gives a run that ended NotStarted; a capture that cannot be written
+    // whole is removed and the run says why (outputError).
     ProcessRun RunJavaLoaderCaptured(const QString& commandLine, const QString& captureFile);
 
 private:
     ProcessRun Run(const QString& commandLine, QIODevice* output);
 
     UserDialogs& m_dialogs;
+    const FolderGate& m_folder;
     std::chrono::milliseconds m_waitLimit;
     ToolSession m_session;
 };

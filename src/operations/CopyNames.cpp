@@ -4,8 +4,8 @@
 #include "bridge/ProgramFiles.h"
 #include "operations/EverydayOperations.h"
 #include "operations/ModuleListing.h"
+#include "workfolder/FolderGate.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -14,25 +14,26 @@ namespace {
 
 const QString SetAsidePattern = QStringLiteral("Blumdrift set aside %1 %2");
 const QString EarlierCopyPattern = QStringLiteral("Earlier copy %1 of %2");
-
-QString FirstFreeName(const QString& pattern, const QString& fileName) {
-    for (int number = 1;; ++number) {
-        QString name = pattern.arg(QString::number(number), fileName);
-        if (!QFileInfo::exists(name))
-            return name;
-    }
-}
+const QString IncompleteCopyPattern = QStringLiteral("Incomplete copy %1 of %2");
 
 } // namespace
 
-bool IsCopyName(const QString& fileName, const QString& moduleName) {
-    if (fileName.size() <= moduleName.size() || !fileName.startsWith(moduleName, FileNameCase))
+bool IsPlainFileName(const QString& name) {
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
+        return false;
+    return std::none_of(name.begin(), name.end(), [](QChar c) {
+        return c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control;
+    });
+}
+
+bool IsCopyName(const QString& fileName, const QString& moduleName, Qt::CaseSensitivity nameCase) {
+    if (fileName.size() <= moduleName.size() || !fileName.startsWith(moduleName, nameCase))
         return false;
     const QChar next = fileName[moduleName.size()];
     return next == u'.' || next == u'-';
 }
 
-bool IsProgramFile(const QString& fileName) {
+bool IsProgramFile(const QString& fileName, Qt::CaseSensitivity nameCase) {
     // The runner finds the tool whatever the case of its name.
     if (fileName.compare(JavaLoader::ToolFileName, Qt::CaseInsensitive) == 0)
         return true;
@@ -40,16 +41,20 @@ bool IsProgramFile(const QString& fileName) {
                                       EventLogFile,          JavaLoader::ScreenShotFile, HelpFile,
                                       FolderLockFile};
     return std::any_of(ownFiles.begin(), ownFiles.end(), [&](const QString& ownFile) {
-        return fileName.compare(ownFile, FileNameCase) == 0;
+        return fileName.compare(ownFile, nameCase) == 0;
     });
 }
 
-QString SetAsideName(const QString& fileName) {
-    return FirstFreeName(SetAsidePattern, fileName);
+QString SetAsideName(const FolderGate& folder, const QString& fileName) {
+    return folder.FirstFreeName(SetAsidePattern, fileName);
 }
 
-QString EarlierCopyName(const QString& fileName) {
-    return FirstFreeName(EarlierCopyPattern, fileName);
+QString EarlierCopyName(const FolderGate& folder, const QString& fileName) {
+    return folder.FirstFreeName(EarlierCopyPattern, fileName);
+}
+
+QString IncompleteCopyName(const FolderGate& folder, const QString& fileName) {
+    return folder.FirstFreeName(IncompleteCopyPattern, fileName);
 }
 
 std::optional<SetAsideFile> ParseSetAsideName(const QString& name) {

@@ -3,10 +3,8 @@
 #include "bridge/ApplicationTitle.h"
 #include "bridge/UserDialogs.h"
 #include "operations/CopyNames.h"
+#include "workfolder/FolderGate.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QList>
 #include <QStringList>
 #include <algorithm>
@@ -19,11 +17,9 @@ struct Leftover {
 };
 
 // Sorted by the name each had, then by number, so that the message reads in order.
-QList<Leftover> Leftovers() {
+QList<Leftover> Leftovers(const FolderGate& folder) {
     QList<Leftover> found;
-    const QStringList names =
-        QDir::current().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
-    for (const QString& name : names) {
+    for (const QString& name : folder.PlainFileNames()) {
         if (const std::optional<SetAsideFile> setAside = ParseSetAsideName(name))
             found.append({name, *setAside});
     }
@@ -34,26 +30,44 @@ QList<Leftover> Leftovers() {
     return found;
 }
 
-// What the user is told about the file.
-QString Recover(const Leftover& file) {
+// What the user is told about the file; nothing for a duplicate that is no longer needed. A name
+// that an earlier leftover has taken back this time keeps that one.
+QString Recover(const FolderGate& folder, const Leftover& file, bool nameRecovered) {
     const QString& original = file.setAside.fileName;
-    if (!QFileInfo::exists(original)) {
-        if (QFile::rename(file.name, original))
+    if (nameRecovered) {
+        if (const QString earlier = EarlierCopyName(folder, original);
+            folder.Rename(file.name, earlier))
+            return QStringLiteral("%1 is also kept as \"%2\".").arg(original, earlier);
+    } else if (!folder.Exists(original)) {
+        if (folder.Rename(file.name, original))
             return QStringLiteral("%1 is back under its own name.").arg(original);
-    } else if (const QString earlier = EarlierCopyName(original);
-               QFile::rename(file.name, earlier)) {
-        return QStringLiteral("%1 is kept as \"%2\", because a file named %1 is there already.")
-            .arg(original, earlier);
+    } else if (folder.SameBytes(original, file.name)) {
+        if (folder.Remove(file.name))
+            return {};
+    } else if (folder.IsPlainFile(original)) {
+        const QString incomplete = IncompleteCopyName(folder, original);
+        if (folder.Rename(original, incomplete) && folder.Rename(file.name, original))
+            return QStringLiteral("%1 is back under its own name; what the interrupted save "
+                                  "wrote there is kept as \"%2\".")
+                .arg(original, incomplete);
     }
     return QStringLiteral("%1 cannot be renamed and keeps its name.").arg(file.name);
 }
 
 } // namespace
 
-void RecoverSetAsideCopies(UserDialogs& dialogs) {
+void RecoverSetAsideCopies(const FolderGate& folder, UserDialogs& dialogs) {
     QStringList lines;
-    for (const Leftover& file : Leftovers())
-        lines.append(Recover(file));
+    QStringList recovered;
+    for (const Leftover& file : Leftovers(folder)) {
+        const bool nameRecovered =
+            std::any_of(recovered.begin(), recovered.end(), [&](const QString& name) {
+                return folder.SameName(name, file.setAside.fileName);
+            });
+        if (const QString line = Recover(folder, file, nameRecovered); !line.isEmpty())
+            lines.append(line);
+        recovered.append(file.setAside.fileName);
+    }
     if (lines.isEmpty())
         return;
     lines.prepend(QStringLiteral("A removal was interrupted the last time Blumdrift ran in this "

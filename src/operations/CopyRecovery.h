@@ -1,9 +1,11 @@
 #pragma once
 
+class FolderGate;
 class UserDialogs;
 
 // Recovers the earlier copies that a removal had set aside when the program was stopped before it
-// could put them back: each goes back to its name where that is free and is otherwise kept as an
-// earlier copy, leaving alone whatever the save wrote under the name. The user is told once which
-// files were recovered and under which names.
-void RecoverSetAsideCopies(UserDialogs& dialogs);
+// could put them back, deciding as a removal whose save failed does: each takes its own name
+// again. What the interrupted save left under that name, which no check vouched for, is kept as an
+// incomplete copy; a duplicate of a copy that the save left alone goes. The user is told once
+// which files were recovered and under which names.
+void RecoverSetAsideCopies(const FolderGate& folder, UserDialogs& dialogs);

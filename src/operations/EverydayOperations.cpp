@@ -2,14 +2,13 @@
 
 #include "bridge/JavaLoaderCommands.h"
 #include "bridge/ProgramLocator.h"
-#include "bridge/ScratchFile.h"
 #include "bridge/ShellLauncher.h"
 #include "bridge/ToolRunner.h"
 #include "bridge/UserDialogs.h"
 #include "operations/StatusKind.h"
 #include "operations/ToolOperation.h"
+#include "workfolder/FolderGate.h"
 
-#include <QFile>
 
 namespace {
 
@@ -33,7 +32,7 @@ void TakeAndShowScreenshot(const OperationContext& context) {
     const std::optional<ProcessRun> run = context.runner.RunCommand(JavaLoader::ScreenShot);
     if (run && !ReportedSuccess(context, *run))
         return;
-    if (!FileIsPresent(JavaLoader::ScreenShotFile)) {
+    if (!context.folder.IsPlainFile(JavaLoader::ScreenShotFile)) {
         context.dialogs.ShowMessage(QStringLiteral("File Not Found"),
                                     QStringLiteral("The screenshot image file cannot be found."),
                                     MessageIcon::None);
@@ -50,11 +49,12 @@ void SetDeviceTime(const OperationContext& context) {
 }
 
 // An old picture that cannot be deleted would be taken for the new one: nothing is run then.
-// The tool writes the picture itself, so nothing special may stand at its name.
+// The tool writes the picture itself, so nothing but a plain file may stand at its name.
 void TakeScreenshot(const OperationContext& context) {
     context.window.ShowStatus(TStatusKind::skScreenShot);
-    ClearScratchName(JavaLoader::ScreenShotFile);
-    if (FileIsPresent(JavaLoader::ScreenShotFile) && !QFile::remove(JavaLoader::ScreenShotFile)) {
+    context.folder.ClearName(JavaLoader::ScreenShotFile, QStringLiteral("No screenshot was taken."));
+    if (context.folder.Exists(JavaLoader::ScreenShotFile) &&
+        !context.folder.Remove(JavaLoader::ScreenShotFile)) {
         context.dialogs.ShowMessage(
             QStringLiteral("Error"),
             QStringLiteral("The old screenshot %1 cannot be deleted, so no new screenshot was "
@@ -73,8 +73,9 @@ void RetrieveEventLog(const OperationContext& context) {
     ToolSession& session = context.runner.Session();
     session.ToolCommandLine = JavaLoader::FullCommandLine(
         JavaLoader::RunPrefix, session.DevicePassword, JavaLoader::EventLog);
-    if (ReportedSuccess(
-            context, context.runner.RunJavaLoaderCaptured(session.ToolCommandLine, EventLogFile)))
+    if (ReportedSuccess(context,
+                        context.runner.RunJavaLoaderCaptured(session.ToolCommandLine, EventLogFile),
+                        QStringLiteral("The event log was not retrieved.")))
         context.shell.Launch(QStringLiteral("notepad.exe"), EventLogFile);
     context.window.ClearStatus(TStatusKind::skGetEventLog);
 }

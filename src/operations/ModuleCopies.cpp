@@ -2,109 +2,134 @@
 
 #include "bridge/AppError.h"
 #include "operations/CopyNames.h"
+#include "workfolder/FolderGate.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
 namespace {
 
-bool IsAnotherModulesCopy(const QString& fileName, const QString& moduleName,
-                          const QStringList& listedModules) {
-    return std::any_of(listedModules.begin(), listedModules.end(), [&](const QString& listed) {
-        return listed.compare(moduleName, FileNameCase) != 0 && IsCopyName(fileName, listed);
-    });
+// The listed module, other than the one removed, whose copy the file may be.
+QString OtherModuleOf(const QString& fileName, const QString& moduleName,
+                      const QStringList& listedModules, Qt::CaseSensitivity nameCase) {
+    for (const QString& listed : listedModules) {
+        if (listed.compare(moduleName, nameCase) != 0 && IsCopyName(fileName, listed, nameCase))
+            return listed;
+    }
+    return {};
 }
 
 } // namespace
 
-bool IsPlainFileName(const QString& name) {
-    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
-        return false;
-    return std::none_of(name.begin(), name.end(), [](QChar c) {
-        return c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control;
-    });
-}
-
-ModuleCopies::ModuleCopies(const QString& moduleName, const QStringList& listedModules)
-    : m_moduleName(moduleName), m_before(Snapshot()) {
-    for (const QString& fileName : m_before.keys()) {
-        const QString aside = SetAsideName(fileName);
-        // Another module's copy stays where its owner looks for it; should the save write its
-        // name, the duplicate keeps what it held.
-        const bool staysInPlace = IsAnotherModulesCopy(fileName, moduleName, listedModules);
-        if (!(staysInPlace ? QFile::copy(fileName, aside) : QFile::rename(fileName, aside))) {
-            PutBack();
-            throw AppError(QStringLiteral("The earlier copy %1 cannot be set aside, so %2 was "
-                                          "not removed from the device")
-                               .arg(fileName, moduleName));
-        }
-        m_setAside.append({fileName, aside});
-        if (!staysInPlace)
-            m_before.remove(fileName);
+ModuleCopies::ModuleCopies(const FolderGate& folder, const QString& moduleName,
+                           const QStringList& listedModules)
+    : m_folder(folder), m_moduleName(moduleName) {
+    const QString notDone = QStringLiteral("%1 was not removed from the device.").arg(moduleName);
+    for (const QString& name : m_folder.EntryNames()) {
+        if (IsCopyName(name, moduleName, m_folder.NameCase()) &&
+            !IsProgramFile(name, m_folder.NameCase()) && !m_folder.IsPlainFile(name) &&
+            !m_folder.IsDirectory(name))
+            m_folder.ClearName(name, notDone);
     }
+    SetAside(listedModules);
 }
 
 ModuleCopies::~ModuleCopies() {
-    PutBack();
+    if (!m_setAside.isEmpty())
+        PutBack(WrittenFiles());
+}
+
+// Another module's copy stays where its owner looks for it, with a duplicate set aside; should
+// the save write its name, the duplicate keeps what it held. A file with other names (hard links)
+// is moved aside instead, so that the tool's write cannot reach those names.
+void ModuleCopies::SetAside(const QStringList& listedModules) {
+    for (const QString& fileName : CopyFiles()) {
+        const QString otherModule = m_folder.HasOtherNames(fileName)
+                                        ? QString()
+                                        : OtherModuleOf(fileName, m_moduleName, listedModules,
+                                                        m_folder.NameCase());
+        const QString aside = SetAsideName(m_folder, fileName);
+        const bool setAside = otherModule.isEmpty() ? m_folder.Rename(fileName, aside)
+                                                    : m_folder.Copy(fileName, aside);
+        if (!setAside) {
+            PutBack({});
+            throw AppError(QStringLiteral("The earlier copy %1 cannot be set aside, so %2 was "
+                                          "not removed from the device")
+                               .arg(fileName, m_moduleName));
+        }
+        m_setAside.append({fileName, aside, otherModule});
+    }
 }
 
 bool ModuleCopies::WholeCopyWritten() const {
-    const Stamps after = Snapshot();
-    bool written = false;
-    for (auto it = after.begin(); it != after.end(); ++it) {
-        if (!Written(it.key(), after))
-            continue;
-        if (it.value().size == 0)
-            return false;
-        written = true;
-    }
-    return written;
+    const QStringList written = WrittenFiles();
+    return !written.isEmpty() && std::none_of(written.begin(), written.end(), [](const QString& name) {
+        return QFileInfo(name).size() == 0;
+    });
 }
 
 // An earlier copy that cannot take its new name stays under its set-aside name, which the next
 // start recovers.
-void ModuleCopies::KeepNewCopies() {
-    const Stamps after = Snapshot();
+QStringList ModuleCopies::KeepNewCopies() {
+    const QStringList written = WrittenFiles();
+    QStringList overwritten;
     for (const Earlier& copy : std::as_const(m_setAside)) {
-        if (after.contains(copy.fileName) && Written(copy.fileName, after))
-            QFile::rename(copy.aside, EarlierCopyName(copy.fileName));
+        if (!HasName(written, copy.fileName)) {
+            if (copy.InPlace())
+                m_folder.Remove(copy.aside);
+            else
+                m_folder.Rename(copy.aside, copy.fileName);
+            continue;
+        }
+        const QString earlier = EarlierCopyName(m_folder, copy.fileName);
+        if (m_folder.Rename(copy.aside, earlier) && copy.InPlace())
+            overwritten << QStringLiteral("%1 now holds part of the copy of %2; the copy of %3 it "
+                                          "held is kept as \"%4\".")
+                               .arg(copy.fileName, m_moduleName, copy.otherModule, earlier);
+    }
+    m_setAside.clear();
+    return overwritten;
+}
+
+// Nothing a failed save wrote is kept: no check vouched for it. In-place copies it left alone
+// lose their duplicates, which hold the same bytes.
+void ModuleCopies::PutBack(const QStringList& written) {
+    for (const QString& name : written)
+        m_folder.Remove(name);
+    for (const Earlier& copy : std::as_const(m_setAside)) {
+        if (copy.InPlace() && !HasName(written, copy.fileName))
+            m_folder.Remove(copy.aside);
         else
-            Restore(copy, after);
+            m_folder.Rename(copy.aside, copy.fileName);
     }
     m_setAside.clear();
 }
 
-bool ModuleCopies::Written(const QString& fileName, const Stamps& after) const {
-    return after.value(fileName) != m_before.value(fileName);
+bool ModuleCopies::HasName(const QStringList& names, const QString& name) const {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const QString& other) { return m_folder.SameName(other, name); });
 }
 
-// A duplicate of a copy the save left alone is not needed; otherwise the earlier copy takes its
-// name again, replacing what the save wrote there.
-void ModuleCopies::Restore(const Earlier& copy, const Stamps& after) const {
-    if (after.contains(copy.fileName) && !Written(copy.fileName, after)) {
-        QFile::remove(copy.aside);
-        return;
-    }
-    if (!QFileInfo::exists(copy.fileName) || QFile::remove(copy.fileName))
-        QFile::rename(copy.aside, copy.fileName);
-}
-
-void ModuleCopies::PutBack() {
-    const Stamps after = Snapshot();
-    for (const Earlier& copy : std::as_const(m_setAside))
-        Restore(copy, after);
-    m_setAside.clear();
-}
-
-ModuleCopies::Stamps ModuleCopies::Snapshot() const {
-    Stamps copies;
-    const QFileInfoList files =
-        QDir::current().entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
-    for (const QFileInfo& file : files) {
-        if (IsCopyName(file.fileName(), m_moduleName) && !IsProgramFile(file.fileName()))
-            copies.insert(file.fileName(), {file.size(), file.lastModified()});
-    }
+QStringList ModuleCopies::CopyFiles() const {
+    QStringList copies = m_folder.PlainFileNames();
+    copies.removeIf([this](const QString& name) {
+        return !IsCopyName(name, m_moduleName, m_folder.NameCase()) ||
+               IsProgramFile(name, m_folder.NameCase());
+    });
     return copies;
+}
+
+// A copy in place was written when its bytes differ from its duplicate's; any other copy file is
+// the save's, the earlier ones having been moved aside.
+QStringList ModuleCopies::WrittenFiles() const {
+    QStringList written;
+    for (const QString& name : CopyFiles()) {
+        const auto inPlace =
+            std::find_if(m_setAside.begin(), m_setAside.end(), [&](const Earlier& copy) {
+                return copy.InPlace() && m_folder.SameName(copy.fileName, name);
+            });
+        if (inPlace == m_setAside.end() || !m_folder.SameBytes(name, inPlace->aside))
+            written << name;
+    }
+    return written;
 }

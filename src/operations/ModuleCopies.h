@@ -1,26 +1,26 @@
 #pragma once
 
-#include <QDateTime>
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 
-// Whether a module name can stand as a file name in the working folder: not empty, no folder
-// separator, not "." or "..", no drive colon and no control character.
-bool IsPlainFileName(const QString& name);
+class FolderGate;
 
 // The copies of a module that a removal's save may write (see IsCopyName). No copy that was there
 // before the save is lost: each is set aside first, so that a failed save cannot spoil it, and
 // afterwards goes back to its name, or, where a good save has written that name anew, is kept as
 // an earlier copy. A file that may be another listed module's copy stays in place, with a
-// duplicate set aside for it; the tool and the program's own files are left alone.
+// duplicate set aside for it; the tool and the program's own files are left alone. What the save
+// wrote is told apart from what was there by the bytes, never by sizes and times, which a file
+// system may keep too coarsely to show a rewrite.
 class ModuleCopies {
 public:
-    // Sets the earlier copies aside; raises an error, with every copy back in place, when one
-    // cannot be set aside.
-    ModuleCopies(const QString& moduleName, const QStringList& listedModules);
-    // Puts back whatever is still set aside, replacing what a failed save wrote in its place.
+    // Removes links and special files at the module's copy names, where the tool would write
+    // through them, and sets the earlier copies aside; raises an error, with every copy back in
+    // place, when one cannot be set aside.
+    ModuleCopies(const FolderGate& folder, const QString& moduleName,
+                 const QStringList& listedModules);
+    // After a failed save: removes what it wrote and puts every earlier copy back.
     ~ModuleCopies();
     ModuleCopies(const ModuleCopies&) = delete;
     ModuleCopies& operator=(const ModuleCopies&) = delete;
@@ -28,29 +28,30 @@ public:
     // Whether the save wrote a whole copy: it created or changed at least one file, and none of
     // them is empty.
     bool WholeCopyWritten() const;
-    // After a good save: keeps the new copy, and each earlier copy whose name the save wrote
-    // anew under its earlier-copy name.
-    void KeepNewCopies();
+    // After a good save: keeps the new copy, and each earlier copy whose name the save wrote anew
+    // under its earlier-copy name. Returns one sentence for each other module's copy that the
+    // save wrote over, saying where that copy is kept.
+    QStringList KeepNewCopies();
 
 private:
-    struct Stamp {
-        qint64 size = -1; // no such file
-        QDateTime modified;
-        friend bool operator==(const Stamp&, const Stamp&) = default;
-    };
-    using Stamps = QMap<QString, Stamp>;
-    // An earlier copy: its own name and the name it waits under.
+    // An earlier copy: its own name, the name it waits under, and, for another module's copy
+    // left in place, that module.
     struct Earlier {
         QString fileName;
         QString aside;
+        QString otherModule;
+        bool InPlace() const { return !otherModule.isEmpty(); }
     };
 
-    Stamps Snapshot() const;
-    bool Written(const QString& fileName, const Stamps& after) const;
-    void Restore(const Earlier& copy, const Stamps& after) const;
-    void PutBack();
+    QStringList CopyFiles() const;
+    // The copy files that the save wrote.
+    QStringList WrittenFiles() const;
+    bool HasName(const QStringList& names, const QString& name) const;
+    void SetAside(const QStringList& listedModules);
+    // Removes what the save wrote, then puts every earlier copy back.
+    void PutBack(const QStringList& written);
 
+    const FolderGate& m_folder;
     QString m_moduleName;
     QList<Earlier> m_setAside;
-    Stamps m_before;
 };

@@ -1,16 +1,14 @@
 #include "operations/ModuleListing.h"
 
-#include "bridge/FileErrors.h"
 #include "bridge/JavaLoaderCommands.h"
-#include "bridge/ScratchFile.h"
 #include "bridge/ToolRunner.h"
 #include "bridge/UserDialogs.h"
 #include "operations/ModuleRecords.h"
 #include "operations/StatusKind.h"
 #include "operations/ToolOperation.h"
+#include "workfolder/FolderGate.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -25,19 +23,12 @@ QByteArray RecordLines(const QList<ModuleRecord>& records) {
     return lines;
 }
 
-QList<ModuleRecord> ParseCapture() {
-    QFile capture;
-    OpenScratchFile(capture, ListingCaptureFile);
-    return ParseModuleListing(capture, QLocale());
-}
+const QString ListNotUpdated = QStringLiteral("The module list was not updated.");
 
-// Written whole or not at all: a listing abandoned at a bad line keeps the previous records.
-// The save file would write through a link at the name to wherever it points: it goes first.
-void SaveRecordFile(const QList<ModuleRecord>& records) {
-    ClearScratchName(RecordFile);
-    QSaveFile file(RecordFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(RecordLines(records)) < 0 || !file.commit())
-        throw FileOpenError(RecordFile, true);
+QList<ModuleRecord> ParseCapture(const FolderGate& folder) {
+    QFile capture;
+    folder.OpenForReading(capture, ListingCaptureFile);
+    return ParseModuleListing(capture, QLocale());
 }
 
 } // namespace
@@ -52,13 +43,18 @@ void RetrieveFileListing(const OperationContext& context) {
             JavaLoader::QueryPrefix, session.DevicePassword, JavaLoader::Dir);
         // A failed run's capture is no listing of the device: the grid and the record file keep
         // the last good one.
-        if (ReportedSuccess(context, context.runner.RunJavaLoaderCaptured(session.ToolCommandLine,
-                                                                          ListingCaptureFile))) {
-            const QList<ModuleRecord> records = SortRecords(ParseCapture(), QLocale());
-            SaveRecordFile(records);
+        // Written whole or not at all: a listing abandoned at a bad line keeps the previous
+        // records.
+        if (ReportedSuccess(context,
+                            context.runner.RunJavaLoaderCaptured(session.ToolCommandLine,
+                                                                 ListingCaptureFile),
+                            ListNotUpdated)) {
+            const QList<ModuleRecord> records =
+                SortRecords(ParseCapture(context.folder), QLocale());
+            context.folder.WriteWhole(RecordFile, RecordLines(records), ListNotUpdated);
             FillFileGrid(context.window, records);
         }
-        QFile::remove(ListingCaptureFile);
+        context.folder.Remove(ListingCaptureFile);
     }
     context.window.ClearStatus(TStatusKind::skRetrieveFiles);
 }

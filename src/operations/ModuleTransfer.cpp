@@ -1,8 +1,10 @@
 #include "operations/ModuleTransfer.h"
 
+#include "bridge/ApplicationTitle.h"
 #include "bridge/JavaLoaderCommands.h"
 #include "bridge/ToolRunner.h"
 #include "bridge/UserDialogs.h"
+#include "operations/CopyNames.h"
 #include "operations/ModuleCopies.h"
 #include "operations/StatusKind.h"
 #include "operations/ToolOperation.h"
@@ -40,15 +42,15 @@ void ReportRefusal(const QString& moduleName, UserDialogs& dialogs) {
 }
 
 // Only a save that ended with status 0 and wrote a copy, none of it empty, vouches for a whole
-// copy on the PC.
-bool SaveCopy(const OperationContext& context, const QString& moduleName) {
-    ModuleCopies copies(moduleName, ListedModuleNames(context.window));
+// copy on the PC. Gives, for a good save, what the user is to be told about other modules'
+// copies that it wrote over; nothing for a failed save.
+std::optional<QStringList> SaveCopy(const OperationContext& context, const QString& moduleName) {
+    ModuleCopies copies(context.folder, moduleName, ListedModuleNames(context.window));
     const std::optional<ProcessRun> run =
         context.runner.RunCommand(JavaLoader::SaveCommand(moduleName));
     if (!run || !run->Succeeded() || !copies.WholeCopyWritten())
-        return false;
-    copies.KeepNewCopies();
-    return true;
+        return std::nullopt;
+    return copies.KeepNewCopies();
 }
 
 } // namespace
@@ -71,17 +73,20 @@ void RemoveSelectedModule(const OperationContext& context) {
         return;
     }
     window.SetProgressPosition(33);
-    const bool saved = SaveCopy(context, moduleName);
+    const std::optional<QStringList> overwritten = SaveCopy(context, moduleName);
     window.ClearStatus(TStatusKind::skSaveFile);
     window.ShowStatus(TStatusKind::skRemoveFile);
     window.SetProgressPosition(66);
-    if (saved) {
+    if (overwritten) {
         if (const std::optional<ProcessRun> run =
                 context.runner.RunCommand(JavaLoader::EraseCommand(moduleName)))
             ReportedSuccess(context, *run,
                             QStringLiteral("%1 was not removed from the device; its copy was "
                                            "saved to the PC.")
                                 .arg(moduleName));
+        if (!overwritten->isEmpty())
+            context.dialogs.ShowMessage(ApplicationTitle, overwritten->join(u'\n'),
+                                        MessageIcon::None);
     } else {
         context.dialogs.ShowMessage(
             QStringLiteral("Error"),

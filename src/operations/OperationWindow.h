@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+class FolderGate;
 class ShellLauncher;
 class ToolRunner;
 class UserDialogs;
@@ -45,4 +46,5 @@ struct OperationContext {
     ToolRunner& runner;
     UserDialogs& dialogs;
     ShellLauncher& shell;
+    const FolderGate& folder;
 };

@@ -3,22 +3,25 @@
 #include "bridge/AppError.h"
 #include "bridge/ExceptionReport.h"
 #include "bridge/JavaLoaderCommands.h"
-#include "bridge/ScratchFile.h"
 #include "bridge/ToolRunner.h"
 #include "bridge/UserDialogs.h"
 #include "startup/DeviceInfo.h"
+#include "workfolder/FolderGate.h"
 
 #include <QFile>
 
 namespace {
 
-QByteArray CaptureFourthLine(ToolRunner& runner) {
-    runner.RunJavaLoaderCaptured(JavaLoader::FullCommandLine(JavaLoader::QueryPrefix,
-                                                             runner.Session().DevicePassword,
-                                                             JavaLoader::DeviceInfo),
-                                 DeviceInfoCaptureFile);
+// A capture cut short is no answer: it is not read.
+QByteArray CaptureFourthLine(ToolRunner& runner, const FolderGate& folder) {
+    const ProcessRun run = runner.RunJavaLoaderCaptured(
+        JavaLoader::FullCommandLine(JavaLoader::QueryPrefix, runner.Session().DevicePassword,
+                                    JavaLoader::DeviceInfo),
+        DeviceInfoCaptureFile);
+    if (!run.outputError.isEmpty())
+        throw AppError(ToolFailureText(run) + QStringLiteral(" The OS version was not read"));
     QFile capture;
-    OpenScratchFile(capture, DeviceInfoCaptureFile);
+    folder.OpenForReading(capture, DeviceInfoCaptureFile);
     return ReadFourthLine(capture);
 }
 
@@ -42,7 +45,8 @@ void AskDevicePassword(UserDialogs& dialogs, ToolSession& session) {
             .value_or(QString());
 }
 
-bool QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs) {
+bool QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs,
+                 const FolderGate& folder) {
     window.SetWindowEnabled(false);
     window.ProcessPendingMessages();
     if (!ToolIsPresent()) {
@@ -54,7 +58,7 @@ bool QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs
     }
     bool answered = false;
     try {
-        const QByteArray fourthLine = CaptureFourthLine(runner);
+        const QByteArray fourthLine = CaptureFourthLine(runner, folder);
         if (fourthLine.isEmpty()) {
             ShowStartupError(dialogs, QStringLiteral("Password Incorrect or Phone not connected. "
                                                      "Please Restart Program."));
@@ -70,6 +74,6 @@ bool QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs
         ReportException(dialogs, error.message());
         GiveUp(window);
     }
-    QFile::remove(DeviceInfoCaptureFile);
+    folder.Remove(DeviceInfoCaptureFile);
     return answered;
 }

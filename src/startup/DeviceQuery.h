@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class FolderGate;
 class ToolRunner;
 class UserDialogs;
 struct ToolSession;
@@ -30,4 +31,5 @@ void AskDevicePassword(UserDialogs& dialogs, ToolSession& session);
 // The device query that the main window runs at each activation until it has succeeded: the OS
 // version into panel 0, or a message and the end of the program when the tool is missing or no
 // device answers. True when the device answered.
-bool QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs);
+bool QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs,
+                 const FolderGate& folder);

@@ -1,6 +1,7 @@
 #include "ui/ProgramWindows.h"
 
-ProgramWindows::ProgramWindows(UserDialogs& dialogs) : shell(dialogs), form1(dialogs, shell) {
+ProgramWindows::ProgramWindows(UserDialogs& dialogs, const FolderGate& folder)
+    : shell(dialogs), form1(dialogs, shell, folder) {
     shell.SetOwner(&form1);
     form1.FormAbout = [this]() -> TFormAbout& {
         if (!formAbout)

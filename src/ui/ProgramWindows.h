@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class FolderGate;
 class UserDialogs;
 
 // The program's windows as its main makes them: the main window, which owns what the desktop
@@ -14,7 +15,7 @@ class UserDialogs;
 // it is left to the caller.
 class ProgramWindows {
 public:
-    explicit ProgramWindows(UserDialogs& dialogs);
+    ProgramWindows(UserDialogs& dialogs, const FolderGate& folder);
 
     DesktopShell shell;
     TForm1 form1;

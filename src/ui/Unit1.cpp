@@ -19,8 +19,9 @@ constexpr QSize ClientSizeSlack(8, 2);
 
 } // namespace
 
-TForm1::TForm1(UserDialogs& dialogs, ShellLauncher& shell, std::chrono::milliseconds toolWaitLimit)
-    : m_dialogs(dialogs), m_shell(shell), m_runner(dialogs, toolWaitLimit) {
+TForm1::TForm1(UserDialogs& dialogs, ShellLauncher& shell, const FolderGate& folder,
+               std::chrono::milliseconds toolWaitLimit)
+    : m_dialogs(dialogs), m_shell(shell), m_folder(folder), m_runner(dialogs, folder, toolWaitLimit) {
     BuildFrame();
     BuildPages();
     BuildButtons();
@@ -92,7 +93,7 @@ void TForm1::StatusBar1DrawPanel(QStatusBar* statusBar, StatusPanel* panel, cons
 }
 
 void TForm1::FormActivate(QObject*) {
-    if (FirstActivation && QueryDevice(*this, m_runner, m_dialogs))
+    if (FirstActivation && QueryDevice(*this, m_runner, m_dialogs, m_folder))
         FirstActivation = false;
 }
 

@@ -14,7 +14,7 @@
 #include <QPushButton>
 
 OperationContext TForm1::Operations() {
-    return {*this, m_runner, m_dialogs, m_shell};
+    return {*this, m_runner, m_dialogs, m_shell, m_folder};
 }
 
 void TForm1::btSetTimeClick(QObject*) {

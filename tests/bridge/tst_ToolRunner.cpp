@@ -4,6 +4,7 @@
 #include "support/RecordingDialogs.h"
 #include "support/SimWorkingFolder.h"
 #include "support/SystemErrorText.h"
+#include "workfolder/FolderGate.h"
 
 #include <QDir>
 #include <QJsonObject>
@@ -56,19 +57,22 @@ private Q_SLOTS:
 
 private:
     std::optional<SimWorkingFolder> m_folder;
+    std::optional<FolderGate> m_gate;
     std::optional<RecordingDialogs> m_dialogs;
     std::optional<ToolRunner> m_runner;
 };
 
 void TestToolRunner::init() {
     m_folder.emplace();
+    m_gate.emplace();
     m_dialogs.emplace();
-    m_runner.emplace(*m_dialogs, 60s);
+    m_runner.emplace(*m_dialogs, *m_gate, 60s);
 }
 
 void TestToolRunner::cleanup() {
     m_runner.reset();
     m_dialogs.reset();
+    m_gate.reset();
     m_folder.reset();
 }
 
@@ -267,10 +271,19 @@ void TestToolRunner::captureIsEmptiedEvenWhenNothingIsWritten() {
 void TestToolRunner::uncreatableCaptureRaisesBeforeTheRun_data() {
     QTest::addColumn<QString>("captureFile");
     QTest::addColumn<QString>("message");
-    QTest::newRow("a folder of that name") << "busy.tmp"
-                                           << "File access denied";
-    QTest::newRow("in a missing folder") << "missing/dvinfo.tmp"
-                                         << "Path not found";
+#ifdef Q_OS_WIN
+    const QString noFolder = "The system cannot find the path specified";
+#else
+    const QString noFolder = "No such file or directory";
+#endif
+    QTest::newRow("a folder of that name")
+        << "busy.tmp"
+        << "busy.tmp in the working folder is a folder, so Blumdrift cannot write a file of that "
+           "name. JavaLoader.exe was not run.";
+    QTest::newRow("in a missing folder")
+        << "missing/dvinfo.tmp"
+        << "missing/dvinfo.tmp cannot be created in the working folder: " + noFolder +
+               ". JavaLoader.exe was not run.";
 }
 
 void TestToolRunner::uncreatableCaptureRaisesBeforeTheRun() {
@@ -289,7 +302,7 @@ void TestToolRunner::uncreatableCaptureRaisesBeforeTheRun() {
 void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
     m_folder->InstallTool();
     m_folder->WriteFaults("settime", {{"hangSeconds", 30}});
-    ToolRunner runner(*m_dialogs, 300ms);
+    ToolRunner runner(*m_dialogs, *m_gate, 300ms);
     // A slow start (under Wine, for instance) must not let the stop come before the tool has
     // recorded what it received: the question is answered only once it has.
     qsizetype expectedRuns = 1;
@@ -327,7 +340,7 @@ void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
 void TestToolRunner::waitsOnWhenTheUserSaysNo() {
     m_folder->InstallTool();
     m_folder->WriteFaults("settime", {{"hangSeconds", 1.5}});
-    ToolRunner runner(*m_dialogs, 400ms);
+    ToolRunner runner(*m_dialogs, *m_gate, 400ms);
     const std::optional<ProcessRun> run = runner.RunJavaLoader(QStringLiteral("settime"));
     QVERIFY(run && run->Succeeded());
     QVERIFY(m_dialogs->shown.size() >= 2);
@@ -340,7 +353,7 @@ void TestToolRunner::waitsOnWhenTheUserSaysNo() {
 void TestToolRunner::goesOnWhenTheToolEndsWhileTheQuestionIsOpen() {
     m_folder->InstallTool();
     m_folder->WriteFaults("settime", {{"hangSeconds", 1}});
-    ToolRunner runner(*m_dialogs, 300ms);
+    ToolRunner runner(*m_dialogs, *m_gate, 300ms);
     m_dialogs->QueueStopAnswer(std::nullopt);
     const std::optional<ProcessRun> run = runner.RunJavaLoader(QStringLiteral("settime"));
     QVERIFY(run && run->Succeeded());

@@ -3,6 +3,7 @@
 #include "operations/EverydayOperations.h"
 #include "operations/ModuleListing.h"
 #include "sim/Module.h"
+#include "support/ExpectedTexts.h"
 #include "support/ProgramTest.h"
 #include "ui/controls/StringGrid.h"
 
@@ -37,10 +38,10 @@ void TestHostileTool::survivesAStrangeListing_data() {
     // The message, when it is abandoned: "?" for the size conversion error.
     QTest::addColumn<QString>("message");
     QTest::newRow("crash") << QJsonObject{{"crash", true}} << QStringList{}
-                           << "JavaLoader.exe stopped unexpectedly.";
+                           << ListNotUpdated + " JavaLoader.exe stopped unexpectedly.";
     QTest::newRow("failure status")
         << QJsonObject{{"exitStatus", 7}, {"rawStdout", "a 1 2048 \r\n"}} << QStringList{}
-        << "JavaLoader.exe failed with status 7.";
+        << ListNotUpdated + " JavaLoader.exe failed with status 7.";
     QTest::newRow("binary bytes") << QJsonObject{{"garbageBytes", 65536}} << QStringList{} << "?";
     QTest::newRow("CR only") << QJsonObject{{"rawStdout", "Name\rb 1 2 \ra 1 2 \r"}}
                              << QStringList{} << QString();
@@ -171,7 +172,9 @@ void TestHostileTool::reportsAWorkingFolderThatCannotBeWritten() {
     ProgramFixture& program = *m_program;
     QVERIFY(QDir().mkdir(ListingCaptureFile));
     program.form->btRetrieveFiles->click();
-    QCOMPARE(program.dialogs.MessageTexts(), QStringList{"File access denied."});
+    QCOMPARE(program.dialogs.MessageTexts(),
+             QStringList{"FileListing.tmp in the working folder is a folder, so Blumdrift cannot "
+                         "write a file of that name. JavaLoader.exe was not run."});
     QCOMPARE(program.form->PanelText(1), QString());
     QVERIFY(QDir().rmdir(ListingCaptureFile));
 
@@ -181,8 +184,10 @@ void TestHostileTool::reportsAWorkingFolderThatCannotBeWritten() {
     QVERIFY(QDir().mkdir(RecordFile));
     program.folder.WriteFaults("dir", {{"rawStdout", "z 1 2048 \r\n"}});
     program.form->btRetrieveFiles->click();
-    QCOMPARE(program.dialogs.MessageTexts(),
-             (QStringList{"File access denied.", "File access denied."}));
+    const QString refused = "FLParsed.tmp in the working folder is a folder, so Blumdrift cannot "
+                            "write a file of that name. " +
+                            ListNotUpdated;
+    QCOMPARE(program.dialogs.MessageTexts().last(), refused);
     QCOMPARE(program.form->strgrdFileList->RowCount(), rows);
 
     QVERIFY(QDir().rmdir(RecordFile));

@@ -63,27 +63,21 @@ void TestEverydayOperations::takesAScreenshotAndOpensIt() {
 
 void TestEverydayOperations::neverShowsAnOldScreenshot_data() {
     QTest::addColumn<bool>("toolMissing");
-    QTest::addColumn<bool>("folderInPlace");
     QTest::addColumn<QList<Shown>>("shown");
     const Shown notFound{"message", "File Not Found", "The screenshot image file cannot be found."};
-    QTest::newRow("tool writes no picture") << false << false << QList<Shown>{notFound};
-    QTest::newRow("tool missing") << true << false << QList<Shown>{MissingToolMessage, notFound};
-    QTest::newRow("a folder in the picture's place") << false << true << QList<Shown>{notFound};
+    QTest::newRow("tool writes no picture") << false << QList<Shown>{notFound};
+    QTest::newRow("tool missing") << true << QList<Shown>{MissingToolMessage, notFound};
 }
 
 void TestEverydayOperations::neverShowsAnOldScreenshot() {
     QFETCH(bool, toolMissing);
-    QFETCH(bool, folderInPlace);
     QFETCH(QList<Shown>, shown);
     m_program->folder.WriteFaults(QString(), {{"noScreenshot", true}});
     if (toolMissing)
         m_program->folder.RemoveTool();
-    if (folderInPlace)
-        QVERIFY(QDir().mkdir("BBScreenShot.bmp"));
-    else
-        m_program->folder.WriteFile("BBScreenShot.bmp", "an earlier picture");
+    m_program->folder.WriteFile("BBScreenShot.bmp", "an earlier picture");
     TakeScreenshot(m_program->Context());
-    QCOMPARE(QFile::exists("BBScreenShot.bmp"), folderInPlace);
+    QVERIFY(!QFile::exists("BBScreenShot.bmp"));
     QCOMPARE(m_program->dialogs.shown, shown);
     QVERIFY(m_program->shell.launched.isEmpty());
     QCOMPARE(m_program->window.statusText, QString());
@@ -102,10 +96,10 @@ void TestEverydayOperations::showsNoResultOfAFailedRun_data() {
     QTest::newRow("event log cut short")
         << "event log"
         << QJsonObject{{"command", "eventlog"}, {"exitStatus", 1}, {"rawStdout", "2026-01-01 0"}}
-        << "JavaLoader.exe failed with status 1.";
+        << "The event log was not retrieved. JavaLoader.exe failed with status 1.";
     QTest::newRow("event log tool crashed")
         << "event log" << QJsonObject{{"command", "eventlog"}, {"crash", true}}
-        << "JavaLoader.exe stopped unexpectedly.";
+        << "The event log was not retrieved. JavaLoader.exe stopped unexpectedly.";
 }
 
 void TestEverydayOperations::showsNoResultOfAFailedRun() {

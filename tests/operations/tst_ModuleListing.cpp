@@ -85,11 +85,11 @@ void TestModuleListing::keepsThePreviousListingWhenTheToolFails_data() {
         << QJsonObject{{"exitStatus", 1},
                        {"rawStdout", "fine 1.0 2048 \r\n"},
                        {"standardError", "Error: disk full\r\nsecond line\r\n"}}
-        << "JavaLoader.exe failed: Error: disk full";
+        << ListNotUpdated + " JavaLoader.exe failed: Error: disk full";
     QTest::newRow("status alone") << QJsonObject{{"exitStatus", 5}, {"rawStdout", "cut 1.0 2"}}
-                                  << "JavaLoader.exe failed with status 5.";
+                                  << ListNotUpdated + " JavaLoader.exe failed with status 5.";
     QTest::newRow("crash") << QJsonObject{{"crash", true}}
-                           << "JavaLoader.exe stopped unexpectedly.";
+                           << ListNotUpdated + " JavaLoader.exe stopped unexpectedly.";
 }
 
 // What a failed run printed, empty or cut short, is not the device's listing.

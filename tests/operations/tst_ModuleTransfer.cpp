@@ -206,7 +206,7 @@ void TestModuleTransfer::keepsAnotherModulesCopyThatASaveInPartsWrites_data() {
 }
 
 // The second part of game's copy takes the name of game-1's copy, which is kept under an
-// earlier-copy name.
+// earlier-copy name; the user is told which file holds what.
 void TestModuleTransfer::keepsAnotherModulesCopyThatASaveInPartsWrites() {
     QFETCH(bool, removedBefore);
     List({"game", "game-1"});
@@ -232,7 +232,11 @@ void TestModuleTransfer::keepsAnotherModulesCopyThatASaveInPartsWrites() {
     QCOMPARE(m_program->folder.ReadFile("Earlier copy 1 of game-1.cod"), otherCopy);
     QCOMPARE(QDir().entryList({"Blumdrift*", "Earlier*"}, QDir::Files),
              QStringList{"Earlier copy 1 of game-1.cod"});
-    QVERIFY(m_program->dialogs.shown.isEmpty());
+    // Once game-1 is off the device, nothing tells its copy from a part of game's.
+    const QList<Shown> told{{"message", "Blumdrift",
+                             "game-1.cod now holds part of the copy of game; the copy of game-1 "
+                             "it held is kept as \"Earlier copy 1 of game-1.cod\"."}};
+    QCOMPARE(m_program->dialogs.shown, removedBefore ? QList<Shown>() : told);
 }
 
 // The save hangs until the question whether to stop it, which shows the folder mid-save: this

@@ -17,6 +17,8 @@ inline const QString MissingToolAtStartText =
     QStringLiteral("Could not run JavaLoader.exe - File does not exist. Program will close");
 // The first status panel once the simulated device's default OS version has been read.
 inline const QString DefaultOsVersionPanel = QStringLiteral("OS Version: 4.5.1.18");
+// A listing whose run or capture failed, before what failed.
+inline const QString ListNotUpdated = QStringLiteral("The module list was not updated.");
 // A removal whose copy did not reach the PC.
 inline QString NotRemovedWithoutCopyText(const QString& module) {
     return module + QStringLiteral(" was not removed from the device because no copy of it could "

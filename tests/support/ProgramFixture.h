@@ -3,6 +3,7 @@
 #include "support/RecordingDialogs.h"
 #include "support/RecordingShell.h"
 #include "support/SimWorkingFolder.h"
+#include "workfolder/FolderGate.h"
 #include "ui/Unit1.h"
 #include "ui/UnitAbout.h"
 
@@ -39,7 +40,7 @@ public:
     Form& Start(std::optional<QString> password = QString(),
                 std::chrono::milliseconds toolWaitLimit = ToolRunner::DefaultWaitLimit) {
         dialogs.QueueText(std::move(password));
-        auto created = std::make_unique<Form>(dialogs, shell, toolWaitLimit);
+        auto created = std::make_unique<Form>(dialogs, shell, gate, toolWaitLimit);
         Form& started = *created;
         form = std::move(created);
         form->FormAbout = [this]() -> TFormAbout& { return about; };
@@ -65,6 +66,7 @@ public:
     QStringList GridRow(int row) const;
 
     SimWorkingFolder folder;
+    FolderGate gate;
     RecordingDialogs dialogs;
     RecordingShell shell;
     TFormAbout about;

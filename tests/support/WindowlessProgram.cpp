@@ -4,7 +4,7 @@
 #include "startup/DeviceQuery.h"
 
 WindowlessProgram::WindowlessProgram(std::chrono::milliseconds toolWaitLimit)
-    : runner(dialogs, toolWaitLimit) {
+    : runner(dialogs, gate, toolWaitLimit) {
     folder.InstallTool();
     window.retrieveFiles = [this] { RetrieveFileListing(Context()); };
 }
@@ -12,5 +12,5 @@ WindowlessProgram::WindowlessProgram(std::chrono::milliseconds toolWaitLimit)
 bool WindowlessProgram::Start(std::optional<QString> password) {
     dialogs.QueueText(std::move(password));
     AskDevicePassword(dialogs, runner.Session());
-    return QueryDevice(window, runner, dialogs);
+    return QueryDevice(window, runner, dialogs, gate);
 }

@@ -6,6 +6,7 @@
 #include "support/RecordingShell.h"
 #include "support/RecordingWindow.h"
 #include "support/SimWorkingFolder.h"
+#include "workfolder/FolderGate.h"
 
 #include <chrono>
 #include <optional>
@@ -19,12 +20,13 @@ public:
         std::chrono::milliseconds toolWaitLimit = ToolRunner::DefaultWaitLimit);
 
     // What every operation works with.
-    OperationContext Context() { return {window, runner, dialogs, shell}; }
+    OperationContext Context() { return {window, runner, dialogs, shell, gate}; }
     // The start-up as the main window runs it: the password prompt answered (cancelled for none),
     // then the device query. True when the device answered.
     bool Start(std::optional<QString> password = QString());
 
     SimWorkingFolder folder;
+    FolderGate gate;
     RecordingDialogs dialogs;
     RecordingShell shell;
     ToolRunner runner;
