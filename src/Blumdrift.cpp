@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("org.blumdrift.Blumdrift"));
     WidgetDialogs dialogs;
     // Held until the program ends, so that nothing below meets another Blumdrift's files.
-    const FolderLock lock(QDir::currentPath());
+    const FolderLock lock(QDir::currentPath(), dialogs);
     if (const QString refusal = lock.Refusal(); !refusal.isEmpty()) {
         ReportFolderRefusal(dialogs, refusal);
         return EXIT_FAILURE;
