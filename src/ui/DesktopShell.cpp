@@ -3,27 +3,21 @@
 #include "bridge/ApplicationTitle.h"
 #include "bridge/UserDialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #ifdef Q_OS_WIN
+#include "bridge/ToolRunner.h"
+
 #include <QWidget>
 
 #include <qt_windows.h>
 #include <shellapi.h>
 #else
-#include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
 #endif
 
-#ifdef Q_OS_WIN
-void DesktopShell::Launch(const QString& file, const QString& parameters) {
-    const std::wstring fileText = file.toStdWString();
-    const std::wstring parameterText = parameters.toStdWString();
-    ShellExecuteW(m_owner ? reinterpret_cast<HWND>(m_owner->winId()) : nullptr, nullptr,
-                  fileText.c_str(), parameters.isEmpty() ? nullptr : parameterText.c_str(), nullptr,
-                  SW_SHOW);
-}
-#else
 namespace {
 
 // The file the user is to see: the parameter, where a program is named to open it.
@@ -37,6 +31,52 @@ void ReportNotOpened(UserDialogs& dialogs, const QString& document, const QStrin
         QStringLiteral("Could not open %1 - %2.").arg(QDir::toNativeSeparators(document), reason),
         MessageIcon::Error, MessageOwner::None);
 }
+
+} // namespace
+
+#ifdef Q_OS_WIN
+namespace {
+
+// ShellExecuteW's failures as the system errors that say the same: its own values from 26 up
+// mean something else as system errors, and 0 is its word for running out of memory.
+int SystemErrorOf(INT_PTR result) {
+    switch (result) {
+    case 0:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case SE_ERR_SHARE:
+        return ERROR_SHARING_VIOLATION;
+    case SE_ERR_ASSOCINCOMPLETE:
+    case SE_ERR_NOASSOC:
+        return ERROR_NO_ASSOCIATION;
+    case SE_ERR_DDETIMEOUT:
+    case SE_ERR_DDEFAIL:
+    case SE_ERR_DDEBUSY:
+        return ERROR_DDE_FAIL;
+    case SE_ERR_DLLNOTFOUND:
+        return ERROR_DLL_NOT_FOUND;
+    default: // a file or folder not found, access denied, out of memory, not a program
+        return int(result);
+    }
+}
+
+} // namespace
+
+void DesktopShell::Launch(const QString& file, const QString& parameters) {
+    const std::wstring fileText = file.toStdWString();
+    const std::wstring parameterText = parameters.toStdWString();
+    const INT_PTR result = reinterpret_cast<INT_PTR>(ShellExecuteW(
+        m_owner ? reinterpret_cast<HWND>(m_owner->winId()) : nullptr, nullptr, fileText.c_str(),
+        parameters.isEmpty() ? nullptr : parameterText.c_str(), nullptr, SW_SHOW));
+    if (result > 32)
+        return;
+    const QString systemText = TrimmedSystemText(qt_error_string(SystemErrorOf(result)));
+    // Where a program was to open the document, it is the program that failed.
+    ReportNotOpened(m_dialogs, DocumentPath(file, parameters),
+                    parameters.isEmpty() ? systemText
+                                         : QStringLiteral("%1: %2").arg(file, systemText));
+}
+#else
+namespace {
 
 // xdg-open runs in the background of a shell that waits for it and ends with its status. Killing
 // the shell, as its QProcess does when the program ends, then leaves xdg-open and what it

@@ -12,9 +12,9 @@ class UserDialogs;
 // The desktop's own way of opening files. On Windows the shell gets the file as the operation
 // names it: the paint program or the text editor with the document as parameter, or the help
 // file itself. Elsewhere those programs do not exist, so the document alone goes to xdg-open,
-// which opens it in the desktop's program for such files; when it cannot, a message names the
-// document, as it would otherwise be written and never shown. The message is not waited for: it
-// comes when xdg-open ends, after the operation that handed the file over.
+// which opens it in the desktop's program for such files. When the file cannot be opened, a
+// message names it, as it would otherwise be written and never shown; the message is not waited
+// for, since on Linux it comes when xdg-open ends, after the operation that handed the file over.
 class DesktopShell : public ShellLauncher {
 public:
     explicit DesktopShell(UserDialogs& dialogs) : m_dialogs(dialogs) {}

@@ -7,7 +7,11 @@
 #include <QTest>
 #include <optional>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include "bridge/ToolRunner.h"
+
+#include <qt_windows.h>
+#else
 #include <signal.h>
 #endif
 
@@ -37,6 +41,8 @@ private Q_SLOTS:
     void saysWhenXdgOpenCannotOpenIt_data();
     void saysWhenXdgOpenCannotOpenIt();
     void leavesWhatXdgOpenStartedRunning();
+    void saysWhenTheWindowsShellCannotOpenIt_data();
+    void saysWhenTheWindowsShellCannotOpenIt();
 
 private:
     // Puts a folder alone on the search path, holding an xdg-open that runs `script`, or no
@@ -169,6 +175,48 @@ void TestDesktopShell::leavesWhatXdgOpenStartedRunning() {
     kill(viewer(), SIGKILL);
     QVERIFY(running);
     QCOMPARE(dialogs.shown, QList<RecordingDialogs::Shown>());
+#endif
+}
+
+void TestDesktopShell::saysWhenTheWindowsShellCannotOpenIt_data() {
+#ifdef Q_OS_WIN
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("parameters");
+    QTest::addColumn<QString>("present");
+    QTest::addColumn<int>("systemError");
+    QTest::addColumn<QString>("reasonFormat");
+    QTest::newRow("help file missing")
+        << HelpFile << QString() << QString() << int(ERROR_FILE_NOT_FOUND) << "%1";
+    QTest::newRow("no program for it")
+        << "Notes.blumdrift" << QString() << "Notes.blumdrift" << int(ERROR_NO_ASSOCIATION) << "%1";
+    QTest::newRow("paint program missing")
+        << "Paint-missing.exe"
+        << "BBScreenShot.bmp"
+        << "BBScreenShot.bmp" << int(ERROR_FILE_NOT_FOUND) << "Paint-missing.exe: %1";
+#else
+    QSKIP("ShellExecuteW opens documents on Windows only");
+#endif
+}
+
+// ShellExecuteW's own failure values are reported with the system's text for the same failure.
+void TestDesktopShell::saysWhenTheWindowsShellCannotOpenIt() {
+#ifdef Q_OS_WIN
+    QFETCH(QString, file);
+    QFETCH(QString, parameters);
+    QFETCH(QString, present);
+    QFETCH(int, systemError);
+    QFETCH(QString, reasonFormat);
+    if (!present.isEmpty()) {
+        QFile made(present);
+        QVERIFY(made.open(QIODevice::WriteOnly));
+    }
+    RecordingDialogs dialogs;
+    DesktopShell shell(dialogs);
+    shell.Launch(file, parameters);
+    const QString document = parameters.isEmpty() ? file : parameters;
+    QCOMPARE(dialogs.shown,
+             QList{NotOpened(m_folder.filePath(document),
+                             reasonFormat.arg(TrimmedSystemText(qt_error_string(systemError))))});
 #endif
 }
 
