@@ -7,6 +7,7 @@ class ShellLauncher {
 public:
     virtual ~ShellLauncher() = default;
 
-    // Starts `file` (a program or a document) with `parameters`; a failure is not reported.
+    // Starts `file` (a program or a document) with `parameters`. The caller is not told how it
+    // went: a file that cannot be opened is the launcher's to tell the user.
     virtual void Launch(const QString& file, const QString& parameters) = 0;
 };

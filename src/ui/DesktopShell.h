@@ -2,13 +2,19 @@
 
 #include "bridge/ShellLauncher.h"
 
+#ifndef Q_OS_WIN
+#include <QObject>
+#endif
+
 class QWidget;
 class UserDialogs;
 
-// The desktop's own way of opening files. Where the Windows programs named by the operations
-// (the paint program, the text editor) do not exist, the document given as parameter is opened
-// in the desktop's default application for it instead; when the desktop has nothing to open it
-// with, a message box says so, as the file would otherwise be written and never shown.
+// The desktop's own way of opening files. On Windows the shell gets the file as the operation
+// names it: the paint program or the text editor with the document as parameter, or the help
+// file itself. Elsewhere those programs do not exist, so the document alone goes to xdg-open,
+// which opens it in the desktop's program for such files. When the file cannot be opened, a
+// message names it, as it would otherwise be written and never shown; the message is not waited
+// for, since on Linux it comes when xdg-open ends, after the operation that handed the file over.
 class DesktopShell : public ShellLauncher {
 public:
     explicit DesktopShell(UserDialogs& dialogs) : m_dialogs(dialogs) {}
@@ -17,7 +23,22 @@ public:
     void SetOwner(QWidget* owner) { m_owner = owner; }
     void Launch(const QString& file, const QString& parameters) override;
 
+#ifndef Q_OS_WIN
+    // Ends the shells still waiting for xdg-open; xdg-open and what it started go on.
+    ~DesktopShell() override;
+    DesktopShell(const DesktopShell&) = delete;
+    DesktopShell& operator=(const DesktopShell&) = delete;
+
+    // Whether xdg-open still runs for a document handed over, so that how it ends is still to
+    // be told.
+    bool IsOpening() const;
+#endif
+
 private:
     UserDialogs& m_dialogs;
     QWidget* m_owner = nullptr;
+#ifndef Q_OS_WIN
+    // The shells running xdg-open, one for each document handed over, until they end.
+    QObject m_openers;
+#endif
 };

@@ -1,49 +1,97 @@
 #include "support/RecordingDialogs.h"
 #include "ui/DesktopShell.h"
 
-#include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
+#include <optional>
 
-// Stands in for the desktop's opener of local files.
-class FileOpener : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void Open(const QUrl& url) { opened << url; }
-};
+#ifdef Q_OS_WIN
+#include "bridge/ToolRunner.h"
+
+#include <qt_windows.h>
+#else
+#include <signal.h>
+#endif
+
+namespace {
+
+// A shell would take this folder name apart if the document's path were pasted into its script.
+const QString FolderName = QStringLiteral("Tom's $HOME & co");
+const QString HelpFile = QStringLiteral("Blumdrift.chm");
+
+RecordingDialogs::Shown NotOpened(const QString& path, const QString& reason) {
+    return {QStringLiteral("message"),
+            QStringLiteral("Blumdrift"),
+            QStringLiteral("Could not open %1 - %2.").arg(QDir::toNativeSeparators(path), reason),
+            MessageIcon::Error,
+            TextEcho::Normal,
+            MessageOwner::None};
+}
+
+} // namespace
 
 class TestDesktopShell : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void opensTheDocumentInTheDesktopsProgram_data();
-    void opensTheDocumentInTheDesktopsProgram();
-    void saysSoWhenTheDesktopHasNothingToOpenItWith_data();
-    void saysSoWhenTheDesktopHasNothingToOpenItWith();
+    void handsTheDocumentToXdgOpen_data();
+    void handsTheDocumentToXdgOpen();
+    void saysWhenXdgOpenCannotOpenIt_data();
+    void saysWhenXdgOpenCannotOpenIt();
+    void leavesWhatXdgOpenStartedRunning();
+    void saysWhenTheWindowsShellCannotOpenIt_data();
+    void saysWhenTheWindowsShellCannotOpenIt();
 
 private:
-    QTemporaryDir m_folder;
-    QTemporaryDir m_emptyPath;
+    // Puts a folder alone on the search path, holding an xdg-open that runs `script`, or no
+    // xdg-open when `script` is empty.
+    bool PutOpenerOnPath(const QByteArray& script);
+    // A file where the fake xdg-open leaves what the test looks at, removed beforehand.
+    QByteArray Record(const QString& name) const;
+    QStringList RecordLines(const QString& name) const;
+
+    QTemporaryDir m_root;
+    QTemporaryDir m_records;
+    QDir m_folder;
+    std::optional<QTemporaryDir> m_searchPath;
 };
 
 void TestDesktopShell::initTestCase() {
-#ifdef Q_OS_WIN
-    QSKIP("Windows hands files to its shell, whose result is not looked at");
-#endif
-    QVERIFY(m_folder.isValid());
-    QVERIFY(QDir::setCurrent(m_folder.path()));
-    // A desktop without any opener: nothing to find on the search path, no browser named.
-    QVERIFY(m_emptyPath.isValid());
-    qputenv("PATH", m_emptyPath.path().toLocal8Bit());
-    qunsetenv("BROWSER");
-    qunsetenv("DEFAULT_BROWSER");
+    QVERIFY(m_root.isValid());
+    QVERIFY(m_records.isValid());
+    QVERIFY(QDir(m_root.path()).mkdir(FolderName));
+    QVERIFY(QDir::setCurrent(m_root.filePath(FolderName)));
+    m_folder.setPath(QDir::currentPath());
 }
 
-void TestDesktopShell::opensTheDocumentInTheDesktopsProgram_data() {
+bool TestDesktopShell::PutOpenerOnPath(const QByteArray& script) {
+    m_searchPath.emplace();
+    if (!m_searchPath->isValid())
+        return false;
+    qputenv("PATH", QFile::encodeName(m_searchPath->path()));
+    if (script.isEmpty())
+        return true;
+    QFile opener(m_searchPath->filePath(QStringLiteral("xdg-open")));
+    return opener.open(QIODevice::WriteOnly) && opener.write("#!/bin/sh\n" + script) >= 0 &&
+           opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QByteArray TestDesktopShell::Record(const QString& name) const {
+    const QString path = m_records.filePath(name);
+    QFile::remove(path);
+    return QFile::encodeName(path);
+}
+
+QStringList TestDesktopShell::RecordLines(const QString& name) const {
+    QFile record(m_records.filePath(name));
+    if (!record.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(record.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+void TestDesktopShell::handsTheDocumentToXdgOpen_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("parameters");
     QTest::addColumn<QString>("document");
@@ -53,41 +101,123 @@ void TestDesktopShell::opensTheDocumentInTheDesktopsProgram_data() {
     QTest::newRow("event log") << "notepad.exe"
                                << "EventLog.log"
                                << "EventLog.log";
-    QTest::newRow("help") << "Blumdrift.chm" << QString() << "Blumdrift.chm";
+    QTest::newRow("help") << HelpFile << QString() << HelpFile;
 }
 
-void TestDesktopShell::opensTheDocumentInTheDesktopsProgram() {
+// The document's full path reaches xdg-open as its one argument, whatever the folder is called,
+// and an xdg-open that succeeds is not reported.
+void TestDesktopShell::handsTheDocumentToXdgOpen() {
+#ifdef Q_OS_WIN
+    QSKIP("xdg-open opens documents on Linux only");
+#else
     QFETCH(QString, file);
     QFETCH(QString, parameters);
     QFETCH(QString, document);
-    FileOpener opener;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "Open");
+    QVERIFY(PutOpenerOnPath("printf '%s\\n' \"$#\" \"$@\" > '" +
+                            Record(QStringLiteral("arguments")) + "'\nexit 0\n"));
     RecordingDialogs dialogs;
     DesktopShell shell(dialogs);
     shell.Launch(file, parameters);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(m_folder.filePath(document))});
+    QTRY_VERIFY(!shell.IsOpening());
+    QCOMPARE(RecordLines(QStringLiteral("arguments")),
+             QStringList({QStringLiteral("1"), m_folder.filePath(document)}));
+    QCOMPARE(dialogs.shown, QList<RecordingDialogs::Shown>());
+#endif
+}
+
+void TestDesktopShell::saysWhenXdgOpenCannotOpenIt_data() {
+    QTest::addColumn<QByteArray>("opener");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no program for it")
+        << QByteArray("exit 3\n")
+        << QStringLiteral("xdg-open ended with status 3: the desktop has no program for it");
+    QTest::newRow("failed") << QByteArray("exit 4\n")
+                            << QStringLiteral("xdg-open ended with status 4");
+    QTest::newRow("no xdg-open")
+        << QByteArray()
+        << QStringLiteral("xdg-open was not found (status 127); xdg-utils provides it");
+}
+
+void TestDesktopShell::saysWhenXdgOpenCannotOpenIt() {
+#ifdef Q_OS_WIN
+    QSKIP("xdg-open opens documents on Linux only");
+#else
+    QFETCH(QByteArray, opener);
+    QFETCH(QString, reason);
+    QVERIFY(PutOpenerOnPath(opener));
+    RecordingDialogs dialogs;
+    DesktopShell shell(dialogs);
+    shell.Launch(HelpFile, {});
     QVERIFY(dialogs.shown.isEmpty());
+    QTRY_VERIFY(!shell.IsOpening());
+    QCOMPARE(dialogs.shown, QList{NotOpened(m_folder.filePath(HelpFile), reason)});
+#endif
 }
 
-void TestDesktopShell::saysSoWhenTheDesktopHasNothingToOpenItWith_data() {
-    opensTheDocumentInTheDesktopsProgram_data();
+// The program's end kills its child, the shell around xdg-open; the viewer that xdg-open ran
+// stays open.
+void TestDesktopShell::leavesWhatXdgOpenStartedRunning() {
+#ifdef Q_OS_WIN
+    QSKIP("xdg-open opens documents on Linux only");
+#else
+    QVERIFY(PutOpenerOnPath("echo $$ > '" + Record(QStringLiteral("started")) +
+                            "'\nexec /bin/sleep 30\n"));
+    const auto viewer = [this] {
+        return pid_t(RecordLines(QStringLiteral("started")).value(0).toInt());
+    };
+    RecordingDialogs dialogs;
+    {
+        DesktopShell shell(dialogs);
+        shell.Launch(HelpFile, {});
+        QTRY_VERIFY(viewer() > 0);
+    }
+    const bool running = kill(viewer(), 0) == 0;
+    kill(viewer(), SIGKILL);
+    QVERIFY(running);
+    QCOMPARE(dialogs.shown, QList<RecordingDialogs::Shown>());
+#endif
 }
 
-void TestDesktopShell::saysSoWhenTheDesktopHasNothingToOpenItWith() {
+void TestDesktopShell::saysWhenTheWindowsShellCannotOpenIt_data() {
+#ifdef Q_OS_WIN
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("parameters");
+    QTest::addColumn<QString>("present");
+    QTest::addColumn<int>("systemError");
+    QTest::addColumn<QString>("reasonFormat");
+    QTest::newRow("help file missing")
+        << HelpFile << QString() << QString() << int(ERROR_FILE_NOT_FOUND) << "%1";
+    QTest::newRow("no program for it")
+        << "Notes.blumdrift" << QString() << "Notes.blumdrift" << int(ERROR_NO_ASSOCIATION) << "%1";
+    QTest::newRow("paint program missing")
+        << "Paint-missing.exe"
+        << "BBScreenShot.bmp"
+        << "BBScreenShot.bmp" << int(ERROR_FILE_NOT_FOUND) << "Paint-missing.exe: %1";
+#else
+    QSKIP("ShellExecuteW opens documents on Windows only");
+#endif
+}
+
+// ShellExecuteW's own failure values are reported with the system's text for the same failure.
+void TestDesktopShell::saysWhenTheWindowsShellCannotOpenIt() {
+#ifdef Q_OS_WIN
     QFETCH(QString, file);
     QFETCH(QString, parameters);
-    QFETCH(QString, document);
+    QFETCH(QString, present);
+    QFETCH(int, systemError);
+    QFETCH(QString, reasonFormat);
+    if (!present.isEmpty()) {
+        QFile made(present);
+        QVERIFY(made.open(QIODevice::WriteOnly));
+    }
     RecordingDialogs dialogs;
     DesktopShell shell(dialogs);
     shell.Launch(file, parameters);
-    const RecordingDialogs::Shown expected{
-        QStringLiteral("message"), QStringLiteral("Blumdrift"),
-        QStringLiteral("Could not open %1 - the desktop has no program to open it. On Linux, "
-                       "xdg-utils provides one.")
-            .arg(QDir::toNativeSeparators(m_folder.filePath(document))),
-        MessageIcon::Error};
-    QCOMPARE(dialogs.shown, QList<RecordingDialogs::Shown>{expected});
+    const QString document = parameters.isEmpty() ? file : parameters;
+    QCOMPARE(dialogs.shown,
+             QList{NotOpened(m_folder.filePath(document),
+                             reasonFormat.arg(TrimmedSystemText(qt_error_string(systemError))))});
+#endif
 }
 
 QTEST_MAIN(TestDesktopShell)
