@@ -22,14 +22,16 @@ public:
     };
 
     ChildProcess();
-    // A child still running is killed and waited for: none outlives the run that started it.
+    // A child still running is killed and given KilledChildWaitLimit to end, or none when Kill
+    // had killed it already (its caller waited then). One that has not ended by then is let go,
+    // for the system to end in its own time.
     ~ChildProcess() override;
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // Starts the command line with no shell; the system's error when it cannot.
     std::optional<StartError> Start(const QString& commandLine, bool hiddenConsole);
-    // Ends the child at once; Ended follows.
+    // Asks the system to end the child at once; Ended follows once it has ended.
     void Kill();
 
     bool HasEnded() const;

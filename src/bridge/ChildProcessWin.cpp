@@ -102,6 +102,7 @@ struct ChildProcess::Platform {
     Handle errorRead;
     QTimer drain;
     bool ended = false;
+    bool killed = false;
     DWORD status = 0;
 };
 
@@ -129,9 +130,9 @@ ChildProcess::ChildProcess() : m_platform(std::make_unique<Platform>()) {
 }
 
 ChildProcess::~ChildProcess() {
-    if (m_platform->process && !m_platform->ended) {
+    if (m_platform->process && !m_platform->ended && !m_platform->killed) {
         TerminateProcess(m_platform->process.get(), 1);
-        WaitForSingleObject(m_platform->process.get(), INFINITE);
+        WaitForSingleObject(m_platform->process.get(), DWORD(KilledChildWaitLimit.count()));
     }
 }
 
@@ -176,6 +177,7 @@ std::optional<ChildProcess::StartError> ChildProcess::Start(const QString& comma
 }
 
 void ChildProcess::Kill() {
+    m_platform->killed = true;
     TerminateProcess(m_platform->process.get(), 1);
 }
 
