@@ -5,6 +5,13 @@
 
 #include <QProcess>
 #include <cerrno>
+#include <cstdlib>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -26,6 +33,20 @@ ChildProcess::StartError StartFailure(const QProcess& process) {
         if (qt_error_string(code) == text)
             return SystemError(code);
     return {0, said};
+}
+
+// The kernel kills the child when the thread that forked it ends, which is this program's GUI
+// thread: it lives as long as the program. A parent that died before the child could ask has
+// left the child to another; the child then ends before it runs the tool.
+void EndChildWithThisProgram([[maybe_unused]] QProcess& process) {
+#ifdef Q_OS_LINUX
+    const pid_t parent = getpid();
+    // Between fork and exec only async-signal-safe calls.
+    process.setChildProcessModifier([parent] {
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+            _exit(EXIT_FAILURE);
+    });
+#endif
 }
 
 } // namespace
@@ -81,6 +102,7 @@ std::optional<ChildProcess::StartError> ChildProcess::Start(const QString& comma
     process.setProgram(program);
     process.setArguments(words.mid(1));
     process.setStandardInputFile(QProcess::nullDevice());
+    EndChildWithThisProgram(process);
     process.start();
     if (!process.waitForStarted(-1))
         return StartFailure(process);
