@@ -12,6 +12,11 @@
 // the null device; what it writes to standard output and standard error arrives through pipes as
 // the event loop runs, and Ended is emitted once it has ended and both pipes are empty. The
 // waiting policy is RunProcess's, written once for both platforms.
+//
+// The child never outlives this program, however the program ends (killed, logged out): on Linux
+// the kernel kills it when this program's thread that started it ends, on Windows it runs in a
+// job that the system kills when this program's handle to it closes. Otherwise a tool still
+// saving could write over what a new start of the program has already put in order.
 class ChildProcess : public EndNotifier {
     Q_OBJECT
 public:
