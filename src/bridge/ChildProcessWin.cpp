@@ -89,6 +89,16 @@ QByteArray ReadAvailable(HANDLE pipe) {
     return bytes;
 }
 
+// The system kills every process in the job when the job's last handle closes. The ChildProcess
+// holds the only one, which the system closes when this program ends, however it ends: the tool
+// then cannot go on writing into a working folder that a new start has already put in order.
+bool KillOnClose(HANDLE job) {
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    return SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits,
+                                   DWORD(sizeof(limits))) != FALSE;
+}
+
 // An ending by an unhandled exception has an NTSTATUS error code as its status.
 bool EndedByException(DWORD status) {
     return (status & 0xF0000000u) == 0xC0000000u;
@@ -97,11 +107,14 @@ bool EndedByException(DWORD status) {
 } // namespace
 
 struct ChildProcess::Platform {
+    // Closed last, ending whatever still runs in it.
+    Handle job;
     Handle process;
     Handle outputRead;
     Handle errorRead;
     QTimer drain;
     bool ended = false;
+    bool killed = false;
     DWORD status = 0;
 };
 
@@ -129,9 +142,9 @@ ChildProcess::ChildProcess() : m_platform(std::make_unique<Platform>()) {
 }
 
 ChildProcess::~ChildProcess() {
-    if (m_platform->process && !m_platform->ended) {
+    if (m_platform->process && !m_platform->ended && !m_platform->killed) {
         TerminateProcess(m_platform->process.get(), 1);
-        WaitForSingleObject(m_platform->process.get(), INFINITE);
+        WaitForSingleObject(m_platform->process.get(), DWORD(KilledChildWaitLimit.count()));
     }
 }
 
@@ -149,6 +162,10 @@ std::optional<ChildProcess::StartError> ChildProcess::Start(const QString& comma
     if (!input || !CreateChildPipe(m_platform->outputRead, outputWrite) ||
         !CreateChildPipe(m_platform->errorRead, errorWrite))
         return SystemError(GetLastError());
+    // Not inheritable: a handle to it in the tool would keep the job open after this program.
+    m_platform->job.Reset(CreateJobObjectW(nullptr, nullptr));
+    if (!m_platform->job || !KillOnClose(m_platform->job.get()))
+        return SystemError(GetLastError());
 
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -158,24 +175,35 @@ std::optional<ChildProcess::StartError> ChildProcess::Start(const QString& comma
     startup.hStdOutput = outputWrite.get();
     startup.hStdError = errorWrite.get();
     PROCESS_INFORMATION started{};
-    const BOOL created = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS, nullptr,
-                                        nullptr, &startup, &started);
+    const BOOL created =
+        CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                       CREATE_NEW_CONSOLE | CREATE_SUSPENDED | NORMAL_PRIORITY_CLASS, nullptr,
+                       nullptr, &startup, &started);
     // Taken at once, before any other call can overwrite it.
     const DWORD createError = created ? 0 : GetLastError();
     if (!created)
         return SystemError(createError);
+    m_platform->process.Reset(started.hProcess);
+    const Handle thread(started.hThread);
+    // The child joins the job before it runs, so that nothing it starts escapes the job either.
+    // One that cannot join is never run: it could outlive this program.
+    if (!AssignProcessToJobObject(m_platform->job.get(), m_platform->process.get()) ||
+        ResumeThread(thread.get()) == DWORD(-1)) {
+        const DWORD joinError = GetLastError();
+        TerminateProcess(m_platform->process.get(), 1);
+        m_platform->process.Close();
+        return SystemError(joinError);
+    }
     // The child holds its own copies of the write ends.
     outputWrite.Close();
     errorWrite.Close();
-    CloseHandle(started.hThread);
-    m_platform->process.Reset(started.hProcess);
 
     m_platform->drain.start();
     return std::nullopt;
 }
 
 void ChildProcess::Kill() {
+    m_platform->killed = true;
     TerminateProcess(m_platform->process.get(), 1);
 }
 

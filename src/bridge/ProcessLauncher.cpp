@@ -11,15 +11,14 @@
 
 namespace {
 
-// Lets the thread's events run until the child has ended or, when a limit is given, until the
-// limit is reached; true when the child has ended. Events are processed one pass at a time rather
-// than in an event loop of our own, which an application asked to quit would no longer enter.
-bool WaitForEnd(const ChildProcess& child, std::optional<std::chrono::milliseconds> limit) {
+// Lets the thread's events run until the child has ended or the limit is reached; true when the
+// child has ended. Events are processed one pass at a time rather than in an event loop of our
+// own, which an application asked to quit would no longer enter.
+bool WaitForEnd(const ChildProcess& child, std::chrono::milliseconds limit) {
     QTimer mark;
     mark.setSingleShot(true);
-    if (limit)
-        mark.start(*limit);
-    while (!child.HasEnded() && (!limit || mark.isActive()))
+    mark.start(limit);
+    while (!child.HasEnded() && mark.isActive())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return child.HasEnded();
 }
@@ -55,18 +54,20 @@ ProcessRun RunProcess(const ProcessRequest& request, QIODevice* output) {
         return NotStarted(*error);
 
     bool stopped = false;
+    bool stillRunning = false;
     // The tool keeps running, and its pipes keep being emptied, while the question is open; it
     // may end meanwhile, and then it is not stopped.
     while (!WaitForEnd(child, request.waitLimit)) {
         if (AskToStop(request, child) && !child.HasEnded()) {
             child.Kill();
-            WaitForEnd(child, std::nullopt);
+            stillRunning = !WaitForEnd(child, KilledChildWaitLimit);
             stopped = true;
             break;
         }
     }
     ProcessRun run;
     run.ending = stopped ? ProcessRun::Ending::TimedOut : child.Ending();
+    run.stillRunning = stillRunning;
     run.exitCode = stopped ? 0 : child.ExitCode();
     run.duration = std::chrono::milliseconds(clock.elapsed());
     run.standardError = kept;

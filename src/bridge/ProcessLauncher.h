@@ -28,7 +28,14 @@ struct ProcessRun {
     // (a full disk): the system's text, which the runner of a capture makes a sentence naming the
     // file. The output is then cut and must not be used.
     QString outputError;
+    // A stopped run (TimedOut) whose child had not ended KilledChildWaitLimit after it was
+    // killed: the system ends it in its own time (one blocked in a driver or on a network share
+    // can take long), and until then it may still write into the working folder.
+    bool stillRunning = false;
 };
+
+// How long a killed child is waited for. Killing only asks the system to end it.
+inline constexpr std::chrono::milliseconds KilledChildWaitLimit = std::chrono::seconds(3);
 
 class EndNotifier;
 class QIODevice;
@@ -56,9 +63,9 @@ inline void KeepStandardError(QByteArray& kept, const char* data, qsizetype size
 
 // Starts the command line as a child process, its standard input the null device, and returns
 // once it has ended, or once the question at a wait mark has answered that it is to be stopped,
-// in which case the child is killed. No shell is involved. What the child writes to standard
-// output goes to `output` when given and is dropped otherwise; once a write there fails, the rest
-// is dropped too and the run says why.
+// in which case the child is killed and waited for KilledChildWaitLimit at most. No shell is
+// involved. What the child writes to standard output goes to `output` when given and is dropped
+// otherwise; once a write there fails, the rest is dropped too and the run says why.
 //
 // The caller's thread keeps running its event loop meanwhile, so that its windows paint and
 // answer the system: the caller keeps input away from whatever must not be used during the run.

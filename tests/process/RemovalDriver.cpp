@@ -1,0 +1,23 @@
+// A removal as the program runs it, on the windowless fixture: lists the modules of its working
+// folder and removes the first one listed. tst_ToolEndsWithProgram kills it during the save.
+#include "bridge/ToolRunner.h"
+#include "operations/ModuleListing.h"
+#include "operations/ModuleTransfer.h"
+#include "support/RecordingDialogs.h"
+#include "support/RecordingShell.h"
+#include "support/RecordingWindow.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char* argv[]) {
+    const QCoreApplication application(argc, argv);
+    RecordingDialogs dialogs;
+    RecordingShell shell;
+    ToolRunner runner(dialogs);
+    RecordingWindow window;
+    const OperationContext context{window, runner, dialogs, shell};
+    window.retrieveFiles = [&context] { RetrieveFileListing(context); };
+    RetrieveFileListing(context);
+    RemoveSelectedModule(context);
+    return 0;
+}
