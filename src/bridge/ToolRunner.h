@@ -20,14 +20,15 @@ void ReportMissingTool(UserDialogs& dialogs);
 // and line breaks.
 QString TrimmedSystemText(QString text);
 
-// Empty when the run ended with status 0; otherwise one sentence saying how the tool failed,
-// with the first line of its standard error (or its status when it wrote none).
+// Empty when the run ended with status 0; otherwise one sentence saying how the tool failed:
+// with the first line of its standard error (or its status when it wrote none), that it crashed
+// or was stopped at the wait mark, or the system's reason why it could not be started.
 QString ToolFailureText(const ProcessRun& run);
 
 // The only way the program starts the device tool. Every run returns once the tool has ended;
 // meanwhile the calling (GUI) thread runs its event loop, so the windows paint and answer the
 // system, and the busy cursor shows. At each wait mark the user is asked whether to stop the
-// tool; stopping abandons the operation with an error.
+// tool; a stopped run returns, ended TimedOut, for its operation to report like any failed run.
 class ToolRunner {
 public:
     static constexpr std::chrono::milliseconds DefaultWaitLimit = std::chrono::minutes(10);
@@ -41,8 +42,8 @@ public:
     const ToolSession& Session() const { return m_session; }
 
     // Runs the tool prefix, the session's password and the command, recording the full command
-    // line in the session; when the tool is missing it says so and returns no run. Raises the
-    // system error when the process cannot be created.
+    // line in the session; when the tool is missing it says so and returns no run. A tool that
+    // cannot be started gives a run that ended NotStarted.
     std::optional<ProcessRun> RunJavaLoader(const QString& command);
 
     // What every operation does with its command: records it in the session and hands it to

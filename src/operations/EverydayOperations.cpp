@@ -27,8 +27,9 @@ bool SystemFileExists(const QString& path) {
 #endif
 }
 
-// The picture is shown only when the tool says it succeeded. A missing tool has said so already
-// and leaves no picture, so the missing-file box follows its box.
+// The picture is shown only when the tool says it succeeded; one that failed, or could not
+// start, has said why. A missing tool has said so already and leaves no picture, so the
+// missing-file box follows its box.
 void TakeAndShowScreenshot(const OperationContext& context) {
     const std::optional<ProcessRun> run = context.runner.RunCommand(JavaLoader::ScreenShot);
     if (run && !ReportedSuccess(context, *run))
@@ -46,7 +47,8 @@ void TakeAndShowScreenshot(const OperationContext& context) {
 
 void SetDeviceTime(const OperationContext& context) {
     RunUnderStatus(context, TStatusKind::skSetTime, JavaLoader::SetTime,
-                   QStringLiteral("The device clock was not set."));
+                   {QStringLiteral("The device clock was not set."),
+                    QStringLiteral("The device clock may not have been set.")});
 }
 
 // An old picture that cannot be deleted would be taken for the new one: nothing is run then.
@@ -84,7 +86,8 @@ void ClearEventLog(const OperationContext& context) {
                                   QStringLiteral("Are you sure you want to Clear the Event Log")))
         return;
     RunUnderStatus(context, TStatusKind::skClearEventLog, JavaLoader::ClearLog,
-                   QStringLiteral("The event log was not cleared."));
+                   {QStringLiteral("The event log was not cleared."),
+                    QStringLiteral("The event log may have been left partly cleared.")});
 }
 
 QString PaintProgram(const std::function<bool(const QString&)>& exists) {

@@ -40,11 +40,13 @@ void ReportRefusal(const QString& moduleName, UserDialogs& dialogs) {
 }
 
 // Only a save that ended with status 0 and wrote a copy, none of it empty, vouches for a whole
-// copy on the PC.
-bool SaveCopy(const OperationContext& context, const QString& moduleName) {
+// copy on the PC. How a save's run failed goes into `runFailure`.
+bool SaveCopy(const OperationContext& context, const QString& moduleName, QString& runFailure) {
     ModuleCopies copies(moduleName, ListedModuleNames(context.window));
     const std::optional<ProcessRun> run =
         context.runner.RunCommand(JavaLoader::SaveCommand(moduleName));
+    if (run)
+        runFailure = ToolFailureText(*run);
     if (!run || !run->Succeeded() || !copies.WholeCopyWritten())
         return false;
     copies.KeepNewCopies();
@@ -71,24 +73,27 @@ void RemoveSelectedModule(const OperationContext& context) {
         return;
     }
     window.SetProgressPosition(33);
-    const bool saved = SaveCopy(context, moduleName);
+    QString saveFailure;
+    const bool saved = SaveCopy(context, moduleName, saveFailure);
     window.ClearStatus(TStatusKind::skSaveFile);
     window.ShowStatus(TStatusKind::skRemoveFile);
     window.SetProgressPosition(66);
     if (saved) {
         if (const std::optional<ProcessRun> run =
                 context.runner.RunCommand(JavaLoader::EraseCommand(moduleName)))
-            ReportedSuccess(context, *run,
-                            QStringLiteral("%1 was not removed from the device; its copy was "
-                                           "saved to the PC.")
-                                .arg(moduleName));
+            ReportedSuccess(
+                context, *run,
+                {QStringLiteral("%1 was not removed from the device; its copy was saved to the PC.")
+                     .arg(moduleName),
+                 QStringLiteral("%1 may have been left partly removed from the device; its copy "
+                                "was saved to the PC.")
+                     .arg(moduleName)});
     } else {
-        context.dialogs.ShowMessage(
-            QStringLiteral("Error"),
-            QStringLiteral("%1 was not removed from the device because no copy of it could be "
-                           "saved to the PC.")
-                .arg(moduleName),
-            MessageIcon::Error);
+        ShowNotDone(context,
+                    QStringLiteral("%1 was not removed from the device because no copy of it "
+                                   "could be saved to the PC.")
+                        .arg(moduleName),
+                    saveFailure);
     }
     window.SetProgressPosition(100);
     window.ClickRetrieveFiles();
@@ -105,7 +110,9 @@ void LoadModuleToDevice(const OperationContext& context) {
         if (const std::optional<ProcessRun> run =
                 context.runner.RunCommand(JavaLoader::LoadCommand(*path)))
             ReportedSuccess(context, *run,
-                            QStringLiteral("%1 was not loaded onto the device.").arg(*path));
+                            {QStringLiteral("%1 was not loaded onto the device.").arg(*path),
+                             QStringLiteral("%1 may have been left partly loaded onto the device.")
+                                 .arg(*path)});
         context.window.ClickRetrieveFiles();
     }
     context.window.ClearStatus(TStatusKind::skLoadToDevice);

@@ -9,21 +9,29 @@
 #include "startup/DeviceInfo.h"
 
 #include <QFile>
+#include <optional>
 
 namespace {
 
-QByteArray CaptureFourthLine(ToolRunner& runner) {
-    runner.RunJavaLoaderCaptured(JavaLoader::FullCommandLine(JavaLoader::QueryPrefix,
-                                                             runner.Session().DevicePassword,
-                                                             JavaLoader::DeviceInfo),
-                                 DeviceInfoCaptureFile);
+void ShowStartupError(UserDialogs& dialogs, const QString& text) {
+    dialogs.ShowMessage(QStringLiteral("Error"), text, MessageIcon::Error, MessageOwner::Screen);
+}
+
+// The fourth line of the device's answer; a tool that could not start leaves an empty capture,
+// so an empty line. A run stopped at the wait mark gives none, whatever it wrote, after saying
+// so.
+std::optional<QByteArray> CaptureFourthLine(ToolRunner& runner, UserDialogs& dialogs) {
+    const ProcessRun run = runner.RunJavaLoaderCaptured(
+        JavaLoader::FullCommandLine(JavaLoader::QueryPrefix, runner.Session().DevicePassword,
+                                    JavaLoader::DeviceInfo),
+        DeviceInfoCaptureFile);
+    if (run.ending == ProcessRun::Ending::TimedOut) {
+        ShowStartupError(dialogs, ToolFailureText(run));
+        return std::nullopt;
+    }
     QFile capture;
     OpenScratchFile(capture, DeviceInfoCaptureFile);
     return ReadFourthLine(capture);
-}
-
-void ShowStartupError(UserDialogs& dialogs, const QString& text) {
-    dialogs.ShowMessage(QStringLiteral("Error"), text, MessageIcon::Error, MessageOwner::Screen);
 }
 
 void GiveUp(StartupWindow& window) {
@@ -54,13 +62,15 @@ bool QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs
     }
     bool answered = false;
     try {
-        const QByteArray fourthLine = CaptureFourthLine(runner);
-        if (fourthLine.isEmpty()) {
+        const std::optional<QByteArray> fourthLine = CaptureFourthLine(runner, dialogs);
+        if (!fourthLine) {
+            GiveUp(window);
+        } else if (fourthLine->isEmpty()) {
             ShowStartupError(dialogs, QStringLiteral("Password Incorrect or Phone not connected. "
                                                      "Please Restart Program."));
             GiveUp(window);
         } else {
-            window.SetOsVersionPanel(OsVersionText(fourthLine));
+            window.SetOsVersionPanel(OsVersionText(*fourthLine));
             window.ProcessPendingMessages();
             window.SetWindowEnabled(true);
             answered = true;
