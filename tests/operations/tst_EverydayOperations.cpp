@@ -165,8 +165,7 @@ void TestEverydayOperations::reportsAnEventLogToolThatCannotStart() {
     RetrieveEventLog(m_program->Context());
     QCOMPARE(m_program->folder.ReadFile(EventLogFile), QByteArray());
     QCOMPARE(m_program->dialogs.shown.size(), 1);
-    QCOMPARE(m_program->dialogs.shown[0].text,
-             "JavaLoader.exe could not be started: " + ExpectedSystemError(StartFailure::NotFound));
+    QCOMPARE(m_program->dialogs.shown[0].text, ExpectedStartFailure(StartFailure::NotFound));
     QCOMPARE(m_program->dialogs.shown[0].icon, MessageIcon::Error);
     QVERIFY(m_program->shell.launched.isEmpty());
     QCOMPARE(m_program->window.statusTexts, (QStringList{"Retrieving Event Log...", QString()}));
