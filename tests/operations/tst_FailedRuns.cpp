@@ -52,7 +52,7 @@ QString TestFailedRuns::Prepare(const QString& answer) {
     program.folder.WriteState(ModulesState({"alpha"}));
     program.form->btRetrieveFiles->click();
     program.form->strgrdFileList->SetRow(1);
-    const QString module = QDir::toNativeSeparators(program.folder.FilePath("game.cod"));
+    QString module = QDir::toNativeSeparators(program.folder.FilePath("game.cod"));
     program.folder.WriteFile("game.cod", "a module");
     if (answer == QStringLiteral("yes"))
         program.dialogs.QueueYesNo(true);
