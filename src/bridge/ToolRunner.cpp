@@ -12,16 +12,6 @@
 
 namespace {
 
-AppError SystemError(const ProcessRun& run) {
-    if (run.systemErrorCode == 0)
-        return AppError(QStringLiteral("A call to an OS function failed"));
-    return AppError(QStringLiteral("System Error.  Code: %1.\r\n%2")
-                        .arg(run.systemErrorCode)
-                        .arg(TrimmedSystemText(run.systemErrorText)));
-}
-
-const QString StoppedText = QStringLiteral("JavaLoader.exe did not finish in time and was stopped");
-
 // Shows the busy cursor for as long as it lives.
 class BusyWhile {
 public:
@@ -57,12 +47,14 @@ QString ToolFailureText(const ProcessRun& run) {
             return QStringLiteral("JavaLoader.exe stopped unexpectedly: %1").arg(said);
         return QStringLiteral("JavaLoader.exe stopped unexpectedly.");
     case ProcessRun::Ending::TimedOut:
-        return StoppedText + u'.';
+        return QStringLiteral("JavaLoader.exe did not finish in time and was stopped.");
     case ProcessRun::Ending::NotStarted:
         break;
     }
-    return QStringLiteral("JavaLoader.exe could not be started: %1")
-        .arg(SystemError(run).message());
+    const QString reason = TrimmedSystemText(run.systemErrorText);
+    if (reason.isEmpty())
+        return QStringLiteral("JavaLoader.exe could not be started.");
+    return QStringLiteral("JavaLoader.exe could not be started: %1.").arg(reason);
 }
 
 bool ToolIsPresent() {
@@ -86,10 +78,7 @@ std::optional<ProcessRun> ToolRunner::RunJavaLoader(const QString& command) {
     }
     m_session.ToolCommandLine =
         JavaLoader::FullCommandLine(JavaLoader::RunPrefix, m_session.DevicePassword, command);
-    const ProcessRun run = Run(m_session.ToolCommandLine, nullptr);
-    if (run.ending == ProcessRun::Ending::NotStarted)
-        throw SystemError(run);
-    return run;
+    return Run(m_session.ToolCommandLine, nullptr);
 }
 
 // The session records the command text while the tool is looked for (and keeps it when the tool
@@ -138,7 +127,5 @@ ProcessRun ToolRunner::Run(const QString& commandLine, QIODevice* output) {
     ProcessRun run =
         RunProcess({commandLine, m_session.hiddenConsole, m_waitLimit, askToStop}, output);
     LogToolRun(commandLine, m_session.DevicePassword, run);
-    if (run.ending == ProcessRun::Ending::TimedOut)
-        throw AppError(StoppedText);
     return run;
 }

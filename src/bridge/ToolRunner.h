@@ -18,14 +18,16 @@ bool ToolIsPresent();
 // Says in a box that the device tool is missing.
 void ReportMissingTool(UserDialogs& dialogs);
 
-// Empty when the run succeeded; otherwise one sentence saying how the tool failed, with the first
-// line of its standard error (or its status when it wrote none), or why its output was not kept.
+// Empty when the run succeeded; otherwise one sentence saying how the tool failed: with the first
+// line of its standard error (or its status when it wrote none), that it crashed or was stopped
+// at the wait mark, the system's reason why it could not be started, or why its output was not
+// kept.
 QString ToolFailureText(const ProcessRun& run);
 
 // The only way the program starts the device tool. Every run returns once the tool has ended;
 // meanwhile the calling (GUI) thread runs its event loop, so the windows paint and answer the
 // system, and the busy cursor shows. At each wait mark the user is asked whether to stop the
-// tool; stopping abandons the operation with an error.
+// tool; a stopped run returns, ended TimedOut, for its operation to report like any failed run.
 class ToolRunner {
 public:
     static constexpr std::chrono::milliseconds DefaultWaitLimit = std::chrono::minutes(10);
@@ -39,8 +41,8 @@ public:
     const ToolSession& Session() const { return m_session; }
 
     // Runs the tool prefix, the session's password and the command, recording the full command
-    // line in the session; when the tool is missing it says so and returns no run. Raises the
-    // system error when the process cannot be created.
+    // line in the session; when the tool is missing it says so and returns no run. A tool that
+    // cannot be started gives a run that ended NotStarted.
     std::optional<ProcessRun> RunJavaLoader(const QString& command);
 
     // What every operation does with its command: records it in the session and hands it to

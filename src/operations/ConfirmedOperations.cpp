@@ -8,17 +8,25 @@
 // The words are challenges that make the user stop and type, shown in the prompt: not secrets.
 const ConfirmedOperation WipeApplications{
     QStringLiteral("PbxnYjjtvqJllm"),
-    QStringLiteral(" (Case Sensitive) to continue with Wiping Apps:"), TStatusKind::skWipeApps,
-    JavaLoader::WipeApps, QStringLiteral("The applications were not wiped from the device.")};
+    QStringLiteral(" (Case Sensitive) to continue with Wiping Apps:"),
+    TStatusKind::skWipeApps,
+    JavaLoader::WipeApps,
+    {QStringLiteral("The applications were not wiped from the device."),
+     QStringLiteral("The applications may have been left partly wiped.")}};
 const ConfirmedOperation WipeFileSystem{
     QStringLiteral("LzecQqqlQqxqpq"),
     QStringLiteral(" (Case Sensitive) to continue with Wiping File System:"),
-    TStatusKind::skWipeFileSys, JavaLoader::WipeFileSystem,
-    QStringLiteral("The device's file system was not wiped.")};
+    TStatusKind::skWipeFileSys,
+    JavaLoader::WipeFileSystem,
+    {QStringLiteral("The device's file system was not wiped."),
+     QStringLiteral("The device's file system may have been left partly wiped.")}};
 const ConfirmedOperation ResetItPolicy{
-    QStringLiteral("EfggpJBUdmrwz"), QStringLiteral(" (Case Sensitive) to Reset IT Policy:"),
-    TStatusKind::skResetITPolicy, JavaLoader::ResetToFactory,
-    QStringLiteral("The IT policy was not reset to factory defaults.")};
+    QStringLiteral("EfggpJBUdmrwz"),
+    QStringLiteral(" (Case Sensitive) to Reset IT Policy:"),
+    TStatusKind::skResetITPolicy,
+    JavaLoader::ResetToFactory,
+    {QStringLiteral("The IT policy was not reset to factory defaults."),
+     QStringLiteral("The IT policy may have been left partly reset to factory defaults.")}};
 
 void RunConfirmedOperation(const OperationContext& context, const ConfirmedOperation& operation) {
     const QString prompt = QStringLiteral("Please enter \"") + operation.confirmationWord + u'"' +
@@ -33,5 +41,5 @@ void RunConfirmedOperation(const OperationContext& context, const ConfirmedOpera
             MessageOwner::Screen);
         return;
     }
-    RunUnderStatus(context, operation.statusKind, operation.command, operation.notDone);
+    RunUnderStatus(context, operation.statusKind, operation.command, operation.change);
 }

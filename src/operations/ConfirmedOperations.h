@@ -1,6 +1,7 @@
 #pragma once
 
 #include "operations/OperationWindow.h"
+#include "operations/ToolOperation.h"
 
 #include <QString>
 
@@ -11,8 +12,8 @@ struct ConfirmedOperation {
     QString promptTail;
     TStatusKind statusKind;
     QString command;
-    // Said when the tool fails: what was not done to the device.
-    QString notDone;
+    // Said when the tool fails: what was not done, or may be partly done, to the device.
+    DeviceChange change;
 };
 
 extern const ConfirmedOperation WipeApplications;

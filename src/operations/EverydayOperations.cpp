@@ -9,7 +9,6 @@
 #include "operations/ToolOperation.h"
 #include "workfolder/FolderGate.h"
 
-
 namespace {
 
 const QString PaintProgramName = QStringLiteral("mspaint.exe");
@@ -26,11 +25,12 @@ bool SystemFileExists(const QString& path) {
 #endif
 }
 
-// The picture is shown only when the tool says it succeeded. A missing tool has said so already
-// and leaves no picture, so the missing-file box follows its box.
+// The picture is shown only when the tool says it succeeded; one that failed, or could not
+// start, has said why. A missing tool has said so already and leaves no picture, so the
+// missing-file box follows its box.
 void TakeAndShowScreenshot(const OperationContext& context) {
     const std::optional<ProcessRun> run = context.runner.RunCommand(JavaLoader::ScreenShot);
-    if (run && !ReportedSuccess(context, *run))
+    if (run && !ReportedSuccess(context, *run, QStringLiteral("No screenshot was taken.")))
         return;
     if (!context.folder.IsPlainFile(JavaLoader::ScreenShotFile)) {
         context.dialogs.ShowMessage(QStringLiteral("File Not Found"),
@@ -45,14 +45,16 @@ void TakeAndShowScreenshot(const OperationContext& context) {
 
 void SetDeviceTime(const OperationContext& context) {
     RunUnderStatus(context, TStatusKind::skSetTime, JavaLoader::SetTime,
-                   QStringLiteral("The device clock was not set."));
+                   {QStringLiteral("The device clock was not set."),
+                    QStringLiteral("The device clock may not have been set.")});
 }
 
 // An old picture that cannot be deleted would be taken for the new one: nothing is run then.
 // The tool writes the picture itself, so nothing but a plain file may stand at its name.
 void TakeScreenshot(const OperationContext& context) {
     context.window.ShowStatus(TStatusKind::skScreenShot);
-    context.folder.ClearName(JavaLoader::ScreenShotFile, QStringLiteral("No screenshot was taken."));
+    context.folder.ClearName(JavaLoader::ScreenShotFile,
+                             QStringLiteral("No screenshot was taken."));
     if (context.folder.Exists(JavaLoader::ScreenShotFile) &&
         !context.folder.Remove(JavaLoader::ScreenShotFile)) {
         context.dialogs.ShowMessage(
@@ -85,7 +87,8 @@ void ClearEventLog(const OperationContext& context) {
                                   QStringLiteral("Are you sure you want to Clear the Event Log")))
         return;
     RunUnderStatus(context, TStatusKind::skClearEventLog, JavaLoader::ClearLog,
-                   QStringLiteral("The event log was not cleared."));
+                   {QStringLiteral("The event log was not cleared."),
+                    QStringLiteral("The event log may have been left partly cleared.")});
 }
 
 QString PaintProgram(const std::function<bool(const QString&)>& exists) {

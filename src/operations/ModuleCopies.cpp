@@ -44,10 +44,10 @@ ModuleCopies::~ModuleCopies() {
 // is moved aside instead, so that the tool's write cannot reach those names.
 void ModuleCopies::SetAside(const QStringList& listedModules) {
     for (const QString& fileName : CopyFiles()) {
-        const QString otherModule = m_folder.HasOtherNames(fileName)
-                                        ? QString()
-                                        : OtherModuleOf(fileName, m_moduleName, listedModules,
-                                                        m_folder.NameCase());
+        const QString otherModule =
+            m_folder.HasOtherNames(fileName)
+                ? QString()
+                : OtherModuleOf(fileName, m_moduleName, listedModules, m_folder.NameCase());
         const QString aside = SetAsideName(m_folder, fileName);
         const bool setAside = otherModule.isEmpty() ? m_folder.Rename(fileName, aside)
                                                     : m_folder.Copy(fileName, aside);
@@ -63,9 +63,9 @@ void ModuleCopies::SetAside(const QStringList& listedModules) {
 
 bool ModuleCopies::WholeCopyWritten() const {
     const QStringList written = WrittenFiles();
-    return !written.isEmpty() && std::none_of(written.begin(), written.end(), [](const QString& name) {
-        return QFileInfo(name).size() == 0;
-    });
+    return !written.isEmpty() &&
+           std::none_of(written.begin(), written.end(),
+                        [](const QString& name) { return QFileInfo(name).size() == 0; });
 }
 
 // An earlier copy that cannot take its new name stays under its set-aside name, which the next

@@ -45,10 +45,10 @@ void RetrieveFileListing(const OperationContext& context) {
         // the last good one.
         // Written whole or not at all: a listing abandoned at a bad line keeps the previous
         // records.
-        if (ReportedSuccess(context,
-                            context.runner.RunJavaLoaderCaptured(session.ToolCommandLine,
-                                                                 ListingCaptureFile),
-                            ListNotUpdated)) {
+        if (ReportedSuccess(
+                context,
+                context.runner.RunJavaLoaderCaptured(session.ToolCommandLine, ListingCaptureFile),
+                ListNotUpdated)) {
             const QList<ModuleRecord> records =
                 SortRecords(ParseCapture(context.folder), QLocale());
             context.folder.WriteWhole(RecordFile, RecordLines(records), ListNotUpdated);

@@ -42,15 +42,22 @@ void ReportRefusal(const QString& moduleName, UserDialogs& dialogs) {
 }
 
 // Only a save that ended with status 0 and wrote a copy, none of it empty, vouches for a whole
-// copy on the PC. Gives, for a good save, what the user is to be told about other modules'
-// copies that it wrote over; nothing for a failed save.
-std::optional<QStringList> SaveCopy(const OperationContext& context, const QString& moduleName) {
+// copy on the PC.
+struct SaveOutcome {
+    bool saved = false;
+    // How the save's run failed, when it did.
+    QString runFailure;
+    // For a good save, what the user is told about other modules' copies that it wrote over.
+    QStringList overwritten;
+};
+
+SaveOutcome SaveCopy(const OperationContext& context, const QString& moduleName) {
     ModuleCopies copies(context.folder, moduleName, ListedModuleNames(context.window));
     const std::optional<ProcessRun> run =
         context.runner.RunCommand(JavaLoader::SaveCommand(moduleName));
     if (!run || !run->Succeeded() || !copies.WholeCopyWritten())
-        return std::nullopt;
-    return copies.KeepNewCopies();
+        return {false, run ? ToolFailureText(*run) : QString(), {}};
+    return {true, {}, copies.KeepNewCopies()};
 }
 
 } // namespace
@@ -73,27 +80,29 @@ void RemoveSelectedModule(const OperationContext& context) {
         return;
     }
     window.SetProgressPosition(33);
-    const std::optional<QStringList> overwritten = SaveCopy(context, moduleName);
+    const SaveOutcome save = SaveCopy(context, moduleName);
     window.ClearStatus(TStatusKind::skSaveFile);
     window.ShowStatus(TStatusKind::skRemoveFile);
     window.SetProgressPosition(66);
-    if (overwritten) {
+    if (save.saved) {
         if (const std::optional<ProcessRun> run =
                 context.runner.RunCommand(JavaLoader::EraseCommand(moduleName)))
-            ReportedSuccess(context, *run,
-                            QStringLiteral("%1 was not removed from the device; its copy was "
-                                           "saved to the PC.")
-                                .arg(moduleName));
-        if (!overwritten->isEmpty())
-            context.dialogs.ShowMessage(ApplicationTitle, overwritten->join(u'\n'),
+            ReportedSuccess(
+                context, *run,
+                {QStringLiteral("%1 was not removed from the device; its copy was saved to the PC.")
+                     .arg(moduleName),
+                 QStringLiteral("%1 may have been left partly removed from the device; its copy "
+                                "was saved to the PC.")
+                     .arg(moduleName)});
+        if (!save.overwritten.isEmpty())
+            context.dialogs.ShowMessage(ApplicationTitle, save.overwritten.join(u'\n'),
                                         MessageIcon::None);
     } else {
-        context.dialogs.ShowMessage(
-            QStringLiteral("Error"),
-            QStringLiteral("%1 was not removed from the device because no copy of it could be "
-                           "saved to the PC.")
-                .arg(moduleName),
-            MessageIcon::Error);
+        ShowNotDone(context,
+                    QStringLiteral("%1 was not removed from the device because no copy of it "
+                                   "could be saved to the PC.")
+                        .arg(moduleName),
+                    save.runFailure);
     }
     window.SetProgressPosition(100);
     window.ClickRetrieveFiles();
@@ -110,7 +119,9 @@ void LoadModuleToDevice(const OperationContext& context) {
         if (const std::optional<ProcessRun> run =
                 context.runner.RunCommand(JavaLoader::LoadCommand(*path)))
             ReportedSuccess(context, *run,
-                            QStringLiteral("%1 was not loaded onto the device.").arg(*path));
+                            {QStringLiteral("%1 was not loaded onto the device.").arg(*path),
+                             QStringLiteral("%1 may have been left partly loaded onto the device.")
+                                 .arg(*path)});
         context.window.ClickRetrieveFiles();
     }
     context.window.ClearStatus(TStatusKind::skLoadToDevice);

@@ -9,24 +9,30 @@
 #include "workfolder/FolderGate.h"
 
 #include <QFile>
+#include <optional>
 
 namespace {
 
-// A capture cut short is no answer: it is not read.
-QByteArray CaptureFourthLine(ToolRunner& runner, const FolderGate& folder) {
+void ShowStartupError(UserDialogs& dialogs, const QString& text) {
+    dialogs.ShowMessage(QStringLiteral("Error"), text, MessageIcon::Error, MessageOwner::Screen);
+}
+
+// The fourth line of the device's answer; a tool that could not start leaves an empty capture,
+// so an empty line. A run stopped at the wait mark, or a capture cut short, gives none, after
+// saying so.
+std::optional<QByteArray> CaptureFourthLine(ToolRunner& runner, UserDialogs& dialogs,
+                                            const FolderGate& folder) {
     const ProcessRun run = runner.RunJavaLoaderCaptured(
         JavaLoader::FullCommandLine(JavaLoader::QueryPrefix, runner.Session().DevicePassword,
                                     JavaLoader::DeviceInfo),
         DeviceInfoCaptureFile);
-    if (!run.outputError.isEmpty())
-        throw AppError(ToolFailureText(run) + QStringLiteral(" The OS version was not read"));
+    if (run.ending == ProcessRun::Ending::TimedOut || !run.outputError.isEmpty()) {
+        ShowStartupError(dialogs, ToolFailureText(run));
+        return std::nullopt;
+    }
     QFile capture;
     folder.OpenForReading(capture, DeviceInfoCaptureFile);
     return ReadFourthLine(capture);
-}
-
-void ShowStartupError(UserDialogs& dialogs, const QString& text) {
-    dialogs.ShowMessage(QStringLiteral("Error"), text, MessageIcon::Error, MessageOwner::Screen);
 }
 
 void GiveUp(StartupWindow& window) {
@@ -58,13 +64,15 @@ bool QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs
     }
     bool answered = false;
     try {
-        const QByteArray fourthLine = CaptureFourthLine(runner, folder);
-        if (fourthLine.isEmpty()) {
+        const std::optional<QByteArray> fourthLine = CaptureFourthLine(runner, dialogs, folder);
+        if (!fourthLine) {
+            GiveUp(window);
+        } else if (fourthLine->isEmpty()) {
             ShowStartupError(dialogs, QStringLiteral("Password Incorrect or Phone not connected. "
                                                      "Please Restart Program."));
             GiveUp(window);
         } else {
-            window.SetOsVersionPanel(OsVersionText(fourthLine));
+            window.SetOsVersionPanel(OsVersionText(*fourthLine));
             window.ProcessPendingMessages();
             window.SetWindowEnabled(true);
             answered = true;

@@ -32,8 +32,7 @@ bool RemoveEntry(const QString& name) {
 }
 
 int CreateNewPlainFile(const QString& name) {
-    return open(Path(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                0666);
+    return open(Path(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
 // O_NOFOLLOW refuses a link and O_NONBLOCK keeps a FIFO from holding the open; only a plain file

@@ -33,9 +33,8 @@ EntryKind EntryAt(const QString& name) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
-                   ? EntryKind::Missing
-                   : EntryKind::Special;
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? EntryKind::Missing
+                                                                              : EntryKind::Special;
     }
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
         return EntryKind::Special;

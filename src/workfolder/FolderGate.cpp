@@ -38,10 +38,10 @@ void FreeName(const QString& name, const QString& notDone) {
     if (kind == EntryKind::Directory)
         throw CannotWrite(name, QStringLiteral("is a folder"), notDone);
     if (!RemoveEntry(name))
-        throw CannotWrite(name,
-                          QStringLiteral("cannot be removed (%1)")
-                              .arg(TrimmedSystemText(LastSystemErrorText())),
-                          notDone);
+        throw CannotWrite(
+            name,
+            QStringLiteral("cannot be removed (%1)").arg(TrimmedSystemText(LastSystemErrorText())),
+            notDone);
 }
 
 bool OpenDescriptor(QFile& file, int descriptor, QIODevice::OpenMode mode) {
@@ -130,7 +130,8 @@ void FolderGate::OpenForReading(QFile& file, const QString& name) const {
         break;
     }
     throw AppError(
-        QStringLiteral("%1 in the working folder is not a plain file, so Blumdrift does not read it")
+        QStringLiteral(
+            "%1 in the working folder is not a plain file, so Blumdrift does not read it")
             .arg(name));
 }
 

@@ -39,8 +39,8 @@ private Q_SLOTS:
     void refusesCommandLinesLongerThan512();
     void passesTheExactCommandLineOnWindows_data();
     void passesTheExactCommandLineOnWindows();
-    void raisesTheSystemErrorWhenTheToolCannotStart_data();
-    void raisesTheSystemErrorWhenTheToolCannotStart();
+    void returnsARunThatCouldNotStart_data();
+    void returnsARunThatCouldNotStart();
     void reportsFileNotFoundForAProgramThatIsNowhere();
     void failureStatusReturnsLikeSuccess();
 
@@ -192,30 +192,35 @@ void TestToolRunner::passesTheExactCommandLineOnWindows() {
     QCOMPARE(m_folder->ReceivedCommandLines(), QStringList{received});
 }
 
-void TestToolRunner::raisesTheSystemErrorWhenTheToolCannotStart_data() {
+void TestToolRunner::returnsARunThatCouldNotStart_data() {
     QTest::addColumn<QFile::Permissions>("permissions");
     QTest::addColumn<QString>("message");
     const QFile::Permissions readWrite = QFile::ReadOwner | QFile::WriteOwner;
 #ifndef Q_OS_WIN
     // Windows has no permission to execute a file.
     QTest::newRow("not executable")
-        << readWrite << ExpectedSystemError(StartFailure::NotExecutable);
+        << readWrite << ExpectedStartFailure(StartFailure::NotExecutable);
 #endif
     QTest::newRow("not a program")
-        << (readWrite | QFile::ExeOwner) << ExpectedSystemError(StartFailure::NotAProgram);
+        << (readWrite | QFile::ExeOwner) << ExpectedStartFailure(StartFailure::NotAProgram);
 }
 
-void TestToolRunner::raisesTheSystemErrorWhenTheToolCannotStart() {
+// The run comes back for its operation to report, in its own words, like any failed run.
+void TestToolRunner::returnsARunThatCouldNotStart() {
     QFETCH(QFile::Permissions, permissions);
     QFETCH(QString, message);
     m_folder->WriteFile(QStringLiteral("JavaLoader.exe"), QByteArray(64, '\x01'));
     QVERIFY(QFile::setPermissions(QStringLiteral("JavaLoader.exe"), permissions));
-    QCOMPARE(ResultOrError([&] { m_runner->RunJavaLoader(QStringLiteral("settime")); }), message);
+    const std::optional<ProcessRun> run = m_runner->RunJavaLoader(QStringLiteral("settime"));
+    QVERIFY(run && run->ending == ProcessRun::Ending::NotStarted);
+    QCOMPARE(ToolFailureText(*run), message);
     QCOMPARE(m_runner->Session().ToolCommandLine, QStringLiteral("JavaLoader -u -w settime"));
+    QVERIFY(m_dialogs->shown.isEmpty());
 
     m_folder->WriteFile(QStringLiteral("EventLog.log"), "old");
-    m_runner->RunJavaLoaderCaptured(QStringLiteral("JavaLoader -u -w eventlog"),
-                                    QStringLiteral("EventLog.log"));
+    const ProcessRun captured = m_runner->RunJavaLoaderCaptured(
+        QStringLiteral("JavaLoader -u -w eventlog"), QStringLiteral("EventLog.log"));
+    QCOMPARE(ToolFailureText(captured), message);
     QCOMPARE(m_folder->ReadFile(QStringLiteral("EventLog.log")), QByteArray());
 }
 
@@ -223,8 +228,7 @@ void TestToolRunner::reportsFileNotFoundForAProgramThatIsNowhere() {
     const ProcessRun run = m_runner->RunJavaLoaderCaptured(
         QStringLiteral("NoSuchProgramAnywhere -u settime"), QStringLiteral("FileListing.tmp"));
     QVERIFY(run.ending == ProcessRun::Ending::NotStarted);
-    QCOMPARE(ToolFailureText(run), QStringLiteral("JavaLoader.exe could not be started: ") +
-                                       ExpectedSystemError(StartFailure::NotFound));
+    QCOMPARE(ToolFailureText(run), ExpectedStartFailure(StartFailure::NotFound));
 }
 
 void TestToolRunner::failureStatusReturnsLikeSuccess() {
@@ -310,9 +314,10 @@ void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
         for (int tries = 0; m_folder->Received().size() < expectedRuns && tries < 200; ++tries)
             QThread::msleep(50);
     };
-    const QString stopped = QStringLiteral("JavaLoader.exe did not finish in time and was stopped");
     m_dialogs->QueueStopAnswer(true);
-    QCOMPARE(ResultOrError([&] { runner.RunJavaLoader(QStringLiteral("settime")); }), stopped);
+    const std::optional<ProcessRun> run = runner.RunJavaLoader(QStringLiteral("settime"));
+    QVERIFY(run && run->ending == ProcessRun::Ending::TimedOut);
+    QCOMPARE(ToolFailureText(*run), StoppedText);
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown[0].kind, QStringLiteral("stop"));
     QCOMPARE(m_dialogs->shown[0].caption, QStringLiteral("Blumdrift"));
@@ -323,11 +328,9 @@ void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
     m_folder->WriteFaults("dir", {{"hangSeconds", 30}});
     expectedRuns = 2;
     m_dialogs->QueueStopAnswer(true);
-    QCOMPARE(ResultOrError([&] {
-                 runner.RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w dir"),
-                                              QStringLiteral("FileListing.tmp"));
-             }),
-             stopped);
+    QCOMPARE(ToolFailureText(runner.RunJavaLoaderCaptured(
+                 QStringLiteral("javaloader.exe -u -w dir"), QStringLiteral("FileListing.tmp"))),
+             StoppedText);
 
     m_dialogs->shown.clear();
     m_dialogs->whileShown = nullptr;

@@ -143,18 +143,34 @@ void TestHostileTool::keepsThePreviousListingWhenALineIsBad() {
     QVERIFY(!QFile::exists(ListingCaptureFile));
 }
 
+// A run stopped at the wait mark is reported like any failed run: what a stopped read wrote is
+// neither listed nor opened, and the next operation works.
 void TestHostileTool::survivesAHungTool() {
-    ProgramFixture& program = Restart(QString(), 3s);
+    ProgramFixture& program = Restart(QString(), 1s);
+    const StringGrid* grid = program.form->strgrdFileList;
+    program.form->btRetrieveFiles->click();
+    const int rows = grid->RowCount();
+    QVERIFY(rows > 1);
     program.folder.WriteFaults(QString(), {{"hangSeconds", 60}});
-    program.dialogs.QueueStopAnswer(true);
+    for (int run = 0; run < 3; ++run)
+        program.dialogs.QueueStopAnswer(true);
     program.form->btSetTime->click();
+    program.form->btRetrieveFiles->click();
+    program.form->btGetEventLog->click();
     QCOMPARE(program.dialogs.MessageTexts(),
-             QStringList{"JavaLoader.exe did not finish in time and was stopped."});
+             (QStringList{"The device clock may not have been set. " + StoppedText,
+                          ListNotUpdated + u' ' + StoppedText,
+                          "The event log was not retrieved. " + StoppedText}));
+    QCOMPARE(grid->RowCount(), rows);
+    QVERIFY(!QFile::exists(ListingCaptureFile));
+    QVERIFY(program.shell.launched.isEmpty());
     QCOMPARE(program.form->PanelText(1), QString());
 
     program.folder.WriteFaults(QString());
+    program.form->btSetTime->click();
     program.form->btRetrieveFiles->click();
-    QVERIFY(program.form->strgrdFileList->RowCount() > 1);
+    QCOMPARE(program.dialogs.MessageTexts().size(), 3);
+    QCOMPARE(grid->RowCount(), rows);
 }
 
 void TestHostileTool::keepsTheEventLogWhateverItHolds() {

@@ -92,7 +92,7 @@ void TestEverydayOperations::showsNoResultOfAFailedRun_data() {
         << QJsonObject{{"command", "screenshot"},
                        {"exitStatus", 1},
                        {"standardError", "Error: device busy\n"}}
-        << "JavaLoader.exe failed: Error: device busy";
+        << "No screenshot was taken. JavaLoader.exe failed: Error: device busy";
     QTest::newRow("event log cut short")
         << "event log"
         << QJsonObject{{"command", "eventlog"}, {"exitStatus", 1}, {"rawStdout", "2026-01-01 0"}}
@@ -160,7 +160,7 @@ void TestEverydayOperations::reportsAnEventLogToolThatCannotStart() {
     QCOMPARE(m_program->folder.ReadFile(EventLogFile), QByteArray());
     QCOMPARE(m_program->dialogs.shown.size(), 1);
     QCOMPARE(m_program->dialogs.shown[0].text,
-             "JavaLoader.exe could not be started: " + ExpectedSystemError(StartFailure::NotFound));
+             "The event log was not retrieved. " + ExpectedStartFailure(StartFailure::NotFound));
     QCOMPARE(m_program->dialogs.shown[0].icon, MessageIcon::Error);
     QVERIFY(m_program->shell.launched.isEmpty());
     QCOMPARE(m_program->window.statusTexts, (QStringList{"Retrieving Event Log...", QString()}));

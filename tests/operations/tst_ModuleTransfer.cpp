@@ -1,8 +1,8 @@
 // The removal and loading of modules on the recording window.
 #include "operations/ModuleListing.h"
 #include "operations/ModuleTransfer.h"
-#include "support/ErrorText.h"
 #include "support/ExpectedTexts.h"
+#include "support/SystemErrorText.h"
 #include "support/WindowlessTest.h"
 
 #include <QDir>
@@ -21,6 +21,7 @@ private Q_SLOTS:
     void removesTheSelectedModule_data();
     void removesTheSelectedModule();
     void keepsAModuleWhoseCopyWasNotSaved();
+    void saysTheModuleStaysWhenTheEraseCannotStart();
     void keepsTheModuleAndTheEarlierCopyAfterAFailedSave_data();
     void keepsTheModuleAndTheEarlierCopyAfterAFailedSave();
     void removesAModuleSavedInParts();
@@ -113,24 +114,59 @@ void TestModuleTransfer::keepsAModuleWhoseCopyWasNotSaved() {
     QCOMPARE(m_program->folder.Received().mid(1),
              (QList<QStringList>{{"-u", "-w", "save", "beta"}, {"-u", "-w", "dir"}}));
     QCOMPARE(m_program->dialogs.shown,
-             (QList<Shown>{
-                 {"message", "Error", NotRemovedWithoutCopyText("beta"), MessageIcon::Error}}));
+             (QList<Shown>{{"message", "Error", NotRemovedWithoutCopyText("beta", CrashedText),
+                            MessageIcon::Error}}));
     QCOMPARE(m_program->folder.ReadFile("beta.cod"), QByteArray("an earlier copy"));
     QCOMPARE(m_program->window.GridCell(0, 2), QStringLiteral("beta"));
     QCOMPARE(m_program->window.GridSelectedRow(), 2);
     QCOMPARE(m_program->window.statusTexts, RemovalStatusTexts);
 }
 
+// The tool may no longer be run once the save has begun (it loses the permission while the
+// question whether to stop the save is open, answered No): the erase cannot start, and its box
+// says the module is still on the device and its copy on the PC.
+void TestModuleTransfer::saysTheModuleStaysWhenTheEraseCannotStart() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no permission to execute a file");
+#endif
+    m_program.emplace(300ms);
+    List({"alpha"});
+    m_program->folder.WriteFaults("save", {{"hangSeconds", 1}});
+    m_program->dialogs.whileShown = [] {
+        QFile::setPermissions("JavaLoader.exe", QFile::ReadOwner | QFile::WriteOwner);
+    };
+    m_program->window.SetGridCurrentRow(1);
+    Remove();
+
+    const QString cannot = ExpectedStartFailure(StartFailure::NotExecutable);
+    QCOMPARE(m_program->dialogs.MessageTexts(),
+             (QStringList{"alpha was not removed from the device; its copy was saved to the PC. " +
+                              cannot,
+                          ListNotUpdated + u' ' + cannot}));
+    QCOMPARE(m_program->folder.Received().mid(1),
+             (QList<QStringList>{{"-u", "-w", "save", "alpha"}}));
+    QCOMPARE(m_program->folder.ReadFile("alpha.cod").size(), 4096);
+    QCOMPARE(ListedNames(), QStringList{"alpha"});
+    QCOMPARE(m_program->window.statusTexts, RemovalStatusTexts);
+    QVERIFY(!m_program->window.progressVisible);
+}
+
 void TestModuleTransfer::keepsTheModuleAndTheEarlierCopyAfterAFailedSave_data() {
     QTest::addColumn<QJsonObject>("fault");
     QTest::addColumn<QByteArray>("earlier"); // empty for none
     QTest::addColumn<int>("leftSize");       // of what the save left, without an earlier copy
+    QTest::addColumn<QString>("failure");    // how the save's run failed, when it did
     const QJsonObject fragment{{"saveFragmentBytes", 1024}};
     const QJsonObject empty{{"saveEmpty", true}};
-    QTest::newRow("fragment, earlier copy") << fragment << QByteArray("an earlier copy") << 0;
-    QTest::newRow("fragment, no earlier copy") << fragment << QByteArray() << 1024;
-    QTest::newRow("empty copy, earlier copy") << empty << QByteArray("an earlier copy") << 0;
-    QTest::newRow("empty copy, no earlier copy") << empty << QByteArray() << 0;
+    const QString diskFull =
+        QStringLiteral("JavaLoader.exe failed: Error: cannot write beta.cod: no space left on "
+                       "device");
+    QTest::newRow("fragment, earlier copy")
+        << fragment << QByteArray("an earlier copy") << 0 << diskFull;
+    QTest::newRow("fragment, no earlier copy") << fragment << QByteArray() << 1024 << diskFull;
+    QTest::newRow("empty copy, earlier copy")
+        << empty << QByteArray("an earlier copy") << 0 << QString();
+    QTest::newRow("empty copy, no earlier copy") << empty << QByteArray() << 0 << QString();
 }
 
 // A full disk: the tool writes a fragment and fails, and its status tells the copy is not whole.
@@ -140,6 +176,7 @@ void TestModuleTransfer::keepsTheModuleAndTheEarlierCopyAfterAFailedSave() {
     QFETCH(QJsonObject, fault);
     QFETCH(QByteArray, earlier);
     QFETCH(int, leftSize);
+    QFETCH(QString, failure);
     List({"alpha", "beta"});
     if (!earlier.isEmpty())
         m_program->folder.WriteFile("beta.cod", earlier);
@@ -149,7 +186,8 @@ void TestModuleTransfer::keepsTheModuleAndTheEarlierCopyAfterAFailedSave() {
 
     QCOMPARE(m_program->folder.Received().mid(1),
              (QList<QStringList>{{"-u", "-w", "save", "beta"}, {"-u", "-w", "dir"}}));
-    QCOMPARE(m_program->dialogs.MessageTexts(), QStringList{NotRemovedWithoutCopyText("beta")});
+    QCOMPARE(m_program->dialogs.MessageTexts(),
+             QStringList{NotRemovedWithoutCopyText("beta", failure)});
     if (earlier.isEmpty()) {
         QVERIFY(QFileInfo("beta.cod").isFile());
         QCOMPARE(QFileInfo("beta.cod").size(), leftSize);
@@ -241,8 +279,8 @@ void TestModuleTransfer::keepsAnotherModulesCopyThatASaveInPartsWrites() {
 
 // The save hangs until the question whether to stop it, which shows the folder mid-save: this
 // module's earlier copy waits under its set-aside name, another listed module's copy stays where
-// it is (a duplicate waits for it). Stopping the save abandons the removal and leaves both as
-// they were; the error raised is the one the window reports.
+// it is (a duplicate waits for it). A stopped save is a failed one: nothing is erased, and both
+// copies are left as they were.
 void TestModuleTransfer::leavesAnotherModulesCopyInPlaceWhileTheSaveRuns() {
     m_program.emplace(3s);
     List({"game", "game-1"});
@@ -256,19 +294,20 @@ void TestModuleTransfer::leavesAnotherModulesCopyInPlaceWhileTheSaveRuns() {
     };
     m_program->dialogs.QueueStopAnswer(true);
     Select("game");
-    QCOMPARE(ResultOrError([this] { Remove(); }),
-             QStringLiteral("JavaLoader.exe did not finish in time and was stopped"));
+    Remove();
 
     QCOMPARE(m_program->dialogs.shown.first().kind, QString("stop"));
     QCOMPARE(folderWhileAsked.first(),
              (QStringList{"Blumdrift set aside 1 game-1.cod", "Blumdrift set aside 1 game.cod",
                           "game-1.cod"}));
-    QCOMPARE(m_program->dialogs.MessageTexts(), QStringList());
+    QCOMPARE(m_program->dialogs.MessageTexts(),
+             QStringList{NotRemovedWithoutCopyText("game", StoppedText)});
     QCOMPARE(m_program->folder.Received().mid(1),
-             (QList<QStringList>{{"-u", "-w", "save", "game"}}));
+             (QList<QStringList>{{"-u", "-w", "save", "game"}, {"-u", "-w", "dir"}}));
     QCOMPARE(m_program->folder.ReadFile("game.cod"), QByteArray("game's earlier copy"));
     QCOMPARE(m_program->folder.ReadFile("game-1.cod"), QByteArray("game-1's copy"));
     QCOMPARE(QDir().entryList({"Blumdrift*", "Earlier*"}, QDir::Files), QStringList());
+    QVERIFY(ListedNames().contains(QStringLiteral("game")));
 }
 
 // The tool's own file begins like the copy's name; it stays in place and runs the save.

@@ -6,6 +6,7 @@
 #include "support/RecordingDialogs.h"
 #include "support/RecordingShell.h"
 #include "support/RecordingWindow.h"
+#include "workfolder/FolderGate.h"
 
 #include <QCoreApplication>
 
@@ -13,9 +14,10 @@ int main(int argc, char* argv[]) {
     const QCoreApplication application(argc, argv);
     RecordingDialogs dialogs;
     RecordingShell shell;
-    ToolRunner runner(dialogs);
+    const FolderGate folder;
+    ToolRunner runner(dialogs, folder);
     RecordingWindow window;
-    const OperationContext context{window, runner, dialogs, shell};
+    const OperationContext context{window, runner, dialogs, shell, folder};
     window.retrieveFiles = [&context] { RetrieveFileListing(context); };
     RetrieveFileListing(context);
     RemoveSelectedModule(context);

@@ -4,6 +4,7 @@
 #include "operations/CopyRecovery.h"
 #include "support/RecordingDialogs.h"
 #include "support/SimWorkingFolder.h"
+#include "workfolder/FolderGate.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -121,7 +122,7 @@ void TestToolEndsWithProgram::saveEndsWithAKilledProgram() {
     QTRY_VERIFY_WITH_TIMEOUT(RunningProcessesOf(tool).isEmpty(), 1000);
 
     RecordingDialogs dialogs;
-    RecoverSetAsideCopies(dialogs);
+    RecoverSetAsideCopies(FolderGate(), dialogs);
     QCOMPARE(dialogs.MessageTexts(),
              QStringList("A removal was interrupted the last time Blumdrift ran in this folder. "
                          "The earlier copies it had set aside are recovered:\n"

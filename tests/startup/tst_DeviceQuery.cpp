@@ -9,6 +9,7 @@
 #include <QTest>
 #include <optional>
 
+using namespace std::chrono_literals;
 using Shown = RecordingDialogs::Shown;
 
 namespace {
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void endsAfterReportingAGarbledAnswer_data();
     void endsAfterReportingAGarbledAnswer();
     void endsWhenTheToolIsMissing();
+    void endsWhenTheQueryIsStopped();
 
 private:
     void VerifyEndedWith(const QList<Shown>& shown, const QString& panelText);
@@ -149,6 +151,19 @@ void TestDeviceQuery::endsWhenTheToolIsMissing() {
                       TextEcho::Normal, MessageOwner::Screen}},
                     QString());
     QVERIFY(m_program->folder.Received().isEmpty());
+}
+
+// Whatever a query stopped at the wait mark wrote is no answer.
+void TestDeviceQuery::endsWhenTheQueryIsStopped() {
+    m_program.emplace(1s);
+    m_program->folder.WriteFaults("deviceinfo", {{"hangSeconds", 60}});
+    m_program->dialogs.QueueStopAnswer(true);
+    QVERIFY(!m_program->Start());
+    QCOMPARE(m_program->dialogs.shown.value(1).kind, QStringLiteral("stop"));
+    m_program->dialogs.shown.removeAt(1);
+    VerifyEndedWith({{"message", "Error", StoppedText, MessageIcon::Error, TextEcho::Normal,
+                      MessageOwner::Screen}},
+                    Failed);
 }
 
 QTEST_GUILESS_MAIN(TestDeviceQuery)

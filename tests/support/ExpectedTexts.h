@@ -19,11 +19,16 @@ inline const QString MissingToolAtStartText =
 inline const QString DefaultOsVersionPanel = QStringLiteral("OS Version: 4.5.1.18");
 // A listing whose run or capture failed, before what failed.
 inline const QString ListNotUpdated = QStringLiteral("The module list was not updated.");
-// A removal whose copy did not reach the PC.
-inline QString NotRemovedWithoutCopyText(const QString& module) {
-    return module + QStringLiteral(" was not removed from the device because no copy of it could "
-                                   "be saved to the PC.");
+// A removal whose copy did not reach the PC, with how the save's run failed when it did.
+inline QString NotRemovedWithoutCopyText(const QString& module, const QString& failure = {}) {
+    const QString notDone = module + QStringLiteral(" was not removed from the device because no "
+                                                    "copy of it could be saved to the PC.");
+    return failure.isEmpty() ? notDone : notDone + u' ' + failure;
 }
+// What the runner says of a tool stopped at the wait mark, and of one that crashed.
+inline const QString StoppedText =
+    QStringLiteral("JavaLoader.exe did not finish in time and was stopped.");
+inline const QString CrashedText = QStringLiteral("JavaLoader.exe stopped unexpectedly.");
 
 // The status panel's text after each change through a removal: the save, the erase and the
 // listing that follows.

@@ -36,9 +36,7 @@ QString SystemText(int code) {
 
 } // namespace
 
-QString ExpectedSystemError(StartFailure failure) {
-    const int code = ErrorNumbers.at(size_t(failure));
-    return QStringLiteral("System Error.  Code: %1.\r\n%2")
-        .arg(code)
-        .arg(TrimmedSystemText(SystemText(code)));
+QString ExpectedStartFailure(StartFailure failure) {
+    return QStringLiteral("JavaLoader.exe could not be started: %1.")
+        .arg(TrimmedSystemText(SystemText(ErrorNumbers.at(size_t(failure)))));
 }

@@ -127,7 +127,9 @@ void TestResponsiveness::closesOnlyOnceTheOperationHasEnded() {
     form.btRemoveFile->click();
 
     QVERIFY(visibleAfterClose);
-    QCOMPARE(m_program->dialogs.MessageTexts(), QStringList{NotRemovedWithoutCopyText("alpha")});
+    QCOMPARE(m_program->dialogs.MessageTexts(),
+             QStringList{NotRemovedWithoutCopyText(
+                 "alpha", QStringLiteral("JavaLoader.exe failed with status 1."))});
     QVERIFY(!form.isVisible());
     QVERIFY(form.EndRequested());
     QCOMPARE(form.ExitStatus(), 0);
