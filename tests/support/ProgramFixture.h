@@ -3,9 +3,9 @@
 #include "support/RecordingDialogs.h"
 #include "support/RecordingShell.h"
 #include "support/SimWorkingFolder.h"
-#include "workfolder/FolderGate.h"
 #include "ui/Unit1.h"
 #include "ui/UnitAbout.h"
+#include "workfolder/FolderGate.h"
 
 #include <QCoreApplication>
 #include <QList>

@@ -12,7 +12,10 @@ using WorkingFolder::CommandLineLogName;
 using WorkingFolder::ReceivedLogName;
 using WorkingFolder::StateFileName;
 
-SimWorkingFolder::SimWorkingFolder() : m_previousCurrent(QDir::currentPath()) {
+SimWorkingFolder::SimWorkingFolder(const QString& parent)
+    : m_previousCurrent(QDir::currentPath()),
+      m_folder(parent.isEmpty() ? QDir::tempPath() + QStringLiteral("/XXXXXX")
+                                : parent + QStringLiteral("/XXXXXX")) {
     if (!m_folder.isValid() || !QDir::setCurrent(m_folder.path()))
         qFatal("SimWorkingFolder: cannot make a temporary working folder current");
 }

@@ -19,7 +19,8 @@ QJsonObject ModulesState(const QStringList& names);
 // for the fixture's lifetime, with access to the simulator's state file and received log.
 class SimWorkingFolder {
 public:
-    SimWorkingFolder();
+    // The folder is made inside `parent`, the system's temporary folder when none is given.
+    explicit SimWorkingFolder(const QString& parent = {});
     ~SimWorkingFolder();
     SimWorkingFolder(const SimWorkingFolder&) = delete;
     SimWorkingFolder& operator=(const SimWorkingFolder&) = delete;

@@ -3,8 +3,9 @@
 #include "operations/ModuleListing.h"
 #include "startup/DeviceQuery.h"
 
-WindowlessProgram::WindowlessProgram(std::chrono::milliseconds toolWaitLimit)
-    : runner(dialogs, gate, toolWaitLimit) {
+WindowlessProgram::WindowlessProgram(std::chrono::milliseconds toolWaitLimit,
+                                     const QString& parentFolder)
+    : folder(parentFolder), runner(dialogs, gate, toolWaitLimit) {
     folder.InstallTool();
     window.retrieveFiles = [this] { RetrieveFileListing(Context()); };
 }

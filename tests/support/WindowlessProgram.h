@@ -16,8 +16,11 @@
 class WindowlessProgram {
 public:
     // The runner asks whether to stop a tool that has run this long.
+    // The working folder is made inside `parentFolder`, the system's temporary folder when none
+    // is given.
     explicit WindowlessProgram(
-        std::chrono::milliseconds toolWaitLimit = ToolRunner::DefaultWaitLimit);
+        std::chrono::milliseconds toolWaitLimit = ToolRunner::DefaultWaitLimit,
+        const QString& parentFolder = {});
 
     // What every operation works with.
     OperationContext Context() { return {window, runner, dialogs, shell, gate}; }
