@@ -47,6 +47,10 @@ QString ToolFailureText(const ProcessRun& run) {
             return QStringLiteral("JavaLoader.exe stopped unexpectedly: %1").arg(said);
         return QStringLiteral("JavaLoader.exe stopped unexpectedly.");
     case ProcessRun::Ending::TimedOut:
+        if (run.stillRunning)
+            return QStringLiteral("JavaLoader.exe did not finish in time and was told to stop, "
+                                  "but it has not ended yet: it may still change the device and "
+                                  "the working folder until the system ends it.");
         return QStringLiteral("JavaLoader.exe did not finish in time and was stopped.");
     case ProcessRun::Ending::NotStarted:
         break;

@@ -318,6 +318,13 @@ void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
     const std::optional<ProcessRun> run = runner.RunJavaLoader(QStringLiteral("settime"));
     QVERIFY(run && run->ending == ProcessRun::Ending::TimedOut);
     QCOMPARE(ToolFailureText(*run), StoppedText);
+    // A tool that the system has not ended within the bound after the kill is not called stopped.
+    ProcessRun unended = *run;
+    unended.stillRunning = true;
+    QCOMPARE(ToolFailureText(unended),
+             QStringLiteral("JavaLoader.exe did not finish in time and was told to stop, but it "
+                            "has not ended yet: it may still change the device and the working "
+                            "folder until the system ends it."));
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown[0].kind, QStringLiteral("stop"));
     QCOMPARE(m_dialogs->shown[0].caption, QStringLiteral("Blumdrift"));
