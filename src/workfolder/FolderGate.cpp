@@ -118,13 +118,15 @@ void FolderGate::ClearName(const QString& name, const QString& notDone) const {
 void FolderGate::OpenForReading(QFile& file, const QString& name) const {
     if (OpenDescriptor(file, OpenPlainFileForReading(name), QIODevice::ReadOnly))
         return;
+    // Taken before the look at the name, which may overwrite it.
+    const QString why = TrimmedSystemText(LastSystemErrorText());
     switch (EntryAt(name)) {
     case EntryKind::Missing:
         throw AppError(QStringLiteral("%1 is missing from the working folder").arg(name));
     case EntryKind::PlainFile:
     case EntryKind::LinkedFile:
-        throw AppError(QStringLiteral("%1 cannot be read in the working folder: %2")
-                           .arg(name, TrimmedSystemText(LastSystemErrorText())));
+        throw AppError(
+            QStringLiteral("%1 cannot be read in the working folder: %2").arg(name, why));
     case EntryKind::Directory:
     case EntryKind::Special:
         break;
