@@ -1,6 +1,6 @@
 #include "InstructionCount.h"
 
-#include "ChildProcess.h"
+#include "RunToEnd.h"
 
 #include <QFile>
 #include <QStandardPaths>

@@ -1,13 +1,13 @@
 #include "ProcessBenchmarks.h"
 
 #include "BenchFolder.h"
-#include "ChildProcess.h"
 #include "FigureNames.h"
 #include "InstructionCount.h"
-#include "bridge/AppError.h"
-#include "bridge/JavaLoaderCommands.h"
-#include "bridge/ToolRunner.h"
+#include "RunToEnd.h"
+#include "base/AppError.h"
 #include "support/RecordingDialogs.h"
+#include "tool/JavaLoaderCommands.h"
+#include "tool/ToolRunner.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "ReferenceListing.h"
 
 #include "BenchFolder.h"
-#include "ChildProcess.h"
+#include "RunToEnd.h"
 
 #include <QFile>
 

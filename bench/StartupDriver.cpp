@@ -4,7 +4,7 @@
 #include "AnsweringDialogs.h"
 #include "RunUntil.h"
 #include "WindowActions.h"
-#include "bridge/ApplicationTitle.h"
+#include "base/ApplicationTitle.h"
 #include "ui/ProgramWindows.h"
 #include "workfolder/FolderGate.h"
 

@@ -3,7 +3,7 @@
 // each after one run each that is not counted (it reads the libraries from disk), with the same
 // ARGUMENTS; prints the wall-clock mean of each and their ratio.
 //   bench-startup-timer RUNS PROGRAM EMPTY_WINDOW [ARGUMENT...]
-#include "ChildProcess.h"
+#include "RunToEnd.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "bridge/CommandLine.h"
+#include "process/CommandLine.h"
 #include "FuzzCheck.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "startup/DeviceInfo.h"
 #include "FuzzCheck.h"
-#include "bridge/AppError.h"
+#include "base/AppError.h"
 
 #include <QBuffer>
 #include <QStringList>

@@ -1,5 +1,5 @@
 #include "FuzzCheck.h"
-#include "bridge/AppError.h"
+#include "base/AppError.h"
 #include "operations/ModuleRecords.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "bridge/ApplicationTitle.h"
+#include "base/ApplicationTitle.h"
 #include "operations/CopyRecovery.h"
 #include "startup/FolderLock.h"
 #include "ui/ProgramWindows.h"

@@ -1,9 +1,9 @@
 #include "operations/ConfirmedOperations.h"
 
-#include "bridge/JavaLoaderCommands.h"
-#include "bridge/UserDialogs.h"
+#include "base/UserDialogs.h"
 #include "operations/StatusKind.h"
 #include "operations/ToolOperation.h"
+#include "tool/JavaLoaderCommands.h"
 
 // The words are challenges that make the user stop and type, shown in the prompt: not secrets.
 const ConfirmedOperation WipeApplications{

@@ -1,9 +1,9 @@
 #include "operations/CopyNames.h"
 
-#include "bridge/JavaLoaderCommands.h"
-#include "bridge/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 #include "operations/EverydayOperations.h"
 #include "operations/ModuleListing.h"
+#include "tool/JavaLoaderCommands.h"
 #include "workfolder/FolderGate.h"
 
 #include <QRegularExpression>

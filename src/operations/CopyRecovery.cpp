@@ -1,7 +1,7 @@
 #include "operations/CopyRecovery.h"
 
-#include "bridge/ApplicationTitle.h"
-#include "bridge/UserDialogs.h"
+#include "base/ApplicationTitle.h"
+#include "base/UserDialogs.h"
 #include "operations/CopyNames.h"
 #include "workfolder/FolderGate.h"
 

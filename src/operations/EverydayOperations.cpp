@@ -1,12 +1,12 @@
 #include "operations/EverydayOperations.h"
 
-#include "bridge/JavaLoaderCommands.h"
-#include "bridge/ProgramLocator.h"
-#include "bridge/ShellLauncher.h"
-#include "bridge/ToolRunner.h"
-#include "bridge/UserDialogs.h"
+#include "base/ShellLauncher.h"
+#include "base/UserDialogs.h"
 #include "operations/StatusKind.h"
 #include "operations/ToolOperation.h"
+#include "process/ProgramLocator.h"
+#include "tool/JavaLoaderCommands.h"
+#include "tool/ToolRunner.h"
 #include "workfolder/FolderGate.h"
 
 namespace {
@@ -72,11 +72,9 @@ void TakeScreenshot(const OperationContext& context) {
 // A failed run's capture, empty or cut short, is not the device's log: no editor opens on it.
 void RetrieveEventLog(const OperationContext& context) {
     context.window.ShowStatus(TStatusKind::skGetEventLog);
-    ToolSession& session = context.runner.Session();
-    session.ToolCommandLine = JavaLoader::FullCommandLine(
-        JavaLoader::RunPrefix, session.DevicePassword, JavaLoader::EventLog);
     if (ReportedSuccess(context,
-                        context.runner.RunJavaLoaderCaptured(session.ToolCommandLine, EventLogFile),
+                        context.runner.RunJavaLoaderCaptured(JavaLoader::RunPrefix,
+                                                             JavaLoader::EventLog, EventLogFile),
                         QStringLiteral("The event log was not retrieved.")))
         context.shell.Launch(QStringLiteral("notepad.exe"), EventLogFile);
     context.window.ClearStatus(TStatusKind::skGetEventLog);

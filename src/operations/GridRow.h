@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bridge/PlainText.h"
+#include "base/PlainText.h"
 
 #include <QString>
 

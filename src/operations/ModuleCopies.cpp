@@ -1,6 +1,6 @@
 #include "operations/ModuleCopies.h"
 
-#include "bridge/AppError.h"
+#include "base/AppError.h"
 #include "operations/CopyNames.h"
 #include "workfolder/FolderGate.h"
 

@@ -1,11 +1,11 @@
 #include "operations/ModuleListing.h"
 
-#include "bridge/JavaLoaderCommands.h"
-#include "bridge/ToolRunner.h"
-#include "bridge/UserDialogs.h"
+#include "base/UserDialogs.h"
 #include "operations/ModuleRecords.h"
 #include "operations/StatusKind.h"
 #include "operations/ToolOperation.h"
+#include "tool/JavaLoaderCommands.h"
+#include "tool/ToolRunner.h"
 #include "workfolder/FolderGate.h"
 
 #include <QFile>
@@ -38,17 +38,14 @@ void RetrieveFileListing(const OperationContext& context) {
     if (!ToolIsPresent()) {
         ReportMissingTool(context.dialogs);
     } else {
-        ToolSession& session = context.runner.Session();
-        session.ToolCommandLine = JavaLoader::FullCommandLine(
-            JavaLoader::QueryPrefix, session.DevicePassword, JavaLoader::Dir);
         // A failed run's capture is no listing of the device: the grid and the record file keep
         // the last good one.
         // Written whole or not at all: a listing abandoned at a bad line keeps the previous
         // records.
-        if (ReportedSuccess(
-                context,
-                context.runner.RunJavaLoaderCaptured(session.ToolCommandLine, ListingCaptureFile),
-                ListNotUpdated)) {
+        if (ReportedSuccess(context,
+                            context.runner.RunJavaLoaderCaptured(
+                                JavaLoader::QueryPrefix, JavaLoader::Dir, ListingCaptureFile),
+                            ListNotUpdated)) {
             const QList<ModuleRecord> records =
                 SortRecords(ParseCapture(context.folder), QLocale());
             context.folder.WriteWhole(RecordFile, RecordLines(records), ListNotUpdated);

@@ -1,7 +1,7 @@
 #include "operations/ModuleRecords.h"
 
-#include "bridge/AppError.h"
-#include "bridge/LocalText.h"
+#include "base/AppError.h"
+#include "base/LocalText.h"
 
 #include <QCollator>
 #include <QIODevice>

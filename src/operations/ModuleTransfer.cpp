@@ -1,13 +1,13 @@
 #include "operations/ModuleTransfer.h"
 
-#include "bridge/ApplicationTitle.h"
-#include "bridge/JavaLoaderCommands.h"
-#include "bridge/ToolRunner.h"
-#include "bridge/UserDialogs.h"
+#include "base/ApplicationTitle.h"
+#include "base/UserDialogs.h"
 #include "operations/CopyNames.h"
 #include "operations/ModuleCopies.h"
 #include "operations/StatusKind.h"
 #include "operations/ToolOperation.h"
+#include "tool/JavaLoaderCommands.h"
+#include "tool/ToolRunner.h"
 
 #include <optional>
 
@@ -70,7 +70,8 @@ void RemoveSelectedModule(const OperationContext& context) {
     }
     window.ShowStatus(TStatusKind::skSaveFile);
     window.SetProgressBarVisible(true);
-    // The status call let pending input through, which may have moved the selection.
+    // Read again after the status call, which lets the window's events run. Input is held back
+    // while an operation runs, so only the window itself could have moved the selection.
     int row = window.GridSelectedRow();
     const QString moduleName = SelectedModuleName(window);
     if (!IsPlainFileName(moduleName)) {

@@ -1,15 +1,50 @@
 #include "operations/ToolOperation.h"
 
-#include "bridge/ToolRunner.h"
-#include "bridge/UserDialogs.h"
+#include "base/UserDialogs.h"
+#include "tool/ToolRunner.h"
 
 namespace {
+
+QString FirstLine(const QByteArray& bytes) {
+    const qsizetype end = bytes.indexOf('\n');
+    return QString::fromLocal8Bit(end < 0 ? bytes : bytes.left(end)).trimmed();
+}
 
 bool CutOff(const ProcessRun& run) {
     return run.ending == ProcessRun::Ending::Crashed || run.ending == ProcessRun::Ending::TimedOut;
 }
 
 } // namespace
+
+QString ToolFailureText(const ProcessRun& run) {
+    if (!run.outputError.isEmpty())
+        return run.outputError + u'.';
+    const QString said = FirstLine(run.standardError);
+    switch (run.ending) {
+    case ProcessRun::Ending::Exited:
+        if (run.exitCode == 0)
+            return {};
+        if (!said.isEmpty())
+            return QStringLiteral("JavaLoader.exe failed: %1").arg(said);
+        return QStringLiteral("JavaLoader.exe failed with status %1.").arg(run.exitCode);
+    case ProcessRun::Ending::Crashed:
+        if (!said.isEmpty())
+            return QStringLiteral("JavaLoader.exe stopped unexpectedly: %1").arg(said);
+        return QStringLiteral("JavaLoader.exe stopped unexpectedly.");
+    case ProcessRun::Ending::TimedOut:
+        if (run.stillRunning)
+            return QStringLiteral("JavaLoader.exe did not finish in time and was told to stop, "
+                                  "but it has not ended yet: it may still change the device and "
+                                  "the working folder until the system ends it.");
+        return QStringLiteral("JavaLoader.exe did not finish in time and was stopped.");
+    case ProcessRun::Ending::NotStarted:
+        break;
+    }
+    const QString reason = TrimmedSystemText(run.systemErrorText);
+    if (reason.isEmpty())
+        return QStringLiteral("JavaLoader.exe could not be started.");
+    return QStringLiteral("JavaLoader.exe could not be started: %1.").arg(reason);
+}
 
 bool RunUnderStatus(const OperationContext& context, TStatusKind kind, const QString& command,
                     const DeviceChange& change) {

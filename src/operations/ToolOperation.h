@@ -6,6 +6,12 @@
 
 struct ProcessRun;
 
+// Empty when the run succeeded; otherwise one sentence saying how the tool failed: with the first
+// line of its standard error (or its status when it wrote none), that it crashed or was stopped
+// at the wait mark, the system's reason why it could not be started, or why its output was not
+// kept.
+QString ToolFailureText(const ProcessRun& run);
+
 // What the failure box of an operation that changes the device says first. A tool that ended
 // with a failure status, or never started, left the device as it was; one that crashed or was
 // stopped at the wait mark may have been cut off half-way through the change.

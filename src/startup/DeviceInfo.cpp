@@ -1,7 +1,7 @@
 #include "startup/DeviceInfo.h"
 
-#include "bridge/AppError.h"
-#include "bridge/PlainText.h"
+#include "base/AppError.h"
+#include "base/PlainText.h"
 
 #include <QIODevice>
 #include <algorithm>

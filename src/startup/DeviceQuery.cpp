@@ -1,11 +1,12 @@
 #include "startup/DeviceQuery.h"
 
-#include "bridge/AppError.h"
-#include "bridge/ExceptionReport.h"
-#include "bridge/JavaLoaderCommands.h"
-#include "bridge/ToolRunner.h"
-#include "bridge/UserDialogs.h"
+#include "base/AppError.h"
+#include "base/ExceptionReport.h"
+#include "base/UserDialogs.h"
+#include "operations/ToolOperation.h"
 #include "startup/DeviceInfo.h"
+#include "tool/JavaLoaderCommands.h"
+#include "tool/ToolRunner.h"
 #include "workfolder/FolderGate.h"
 
 #include <QFile>
@@ -23,9 +24,7 @@ void ShowStartupError(UserDialogs& dialogs, const QString& text) {
 std::optional<QByteArray> CaptureFourthLine(ToolRunner& runner, UserDialogs& dialogs,
                                             const FolderGate& folder) {
     const ProcessRun run = runner.RunJavaLoaderCaptured(
-        JavaLoader::FullCommandLine(JavaLoader::QueryPrefix, runner.Session().DevicePassword,
-                                    JavaLoader::DeviceInfo),
-        DeviceInfoCaptureFile);
+        JavaLoader::QueryPrefix, JavaLoader::DeviceInfo, DeviceInfoCaptureFile);
     if (run.ending == ProcessRun::Ending::TimedOut || !run.outputError.isEmpty()) {
         ShowStartupError(dialogs, ToolFailureText(run));
         return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bridge/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 
 #include <QString>
 

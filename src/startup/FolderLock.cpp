@@ -1,8 +1,8 @@
 #include "startup/FolderLock.h"
 
-#include "bridge/ApplicationTitle.h"
-#include "bridge/ProgramFiles.h"
-#include "bridge/UserDialogs.h"
+#include "base/ApplicationTitle.h"
+#include "base/ProgramFiles.h"
+#include "base/UserDialogs.h"
 
 #include <QDir>
 #include <QFile>

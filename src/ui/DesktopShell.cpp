@@ -1,13 +1,13 @@
 #include "ui/DesktopShell.h"
 
-#include "bridge/ApplicationTitle.h"
-#include "bridge/UserDialogs.h"
+#include "base/ApplicationTitle.h"
+#include "base/UserDialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #ifdef Q_OS_WIN
-#include "bridge/ToolRunner.h"
+#include "tool/ToolRunner.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bridge/ShellLauncher.h"
+#include "base/ShellLauncher.h"
 
 #ifndef Q_OS_WIN
 #include <QObject>

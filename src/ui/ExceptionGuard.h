@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bridge/AppError.h"
-#include "bridge/ExceptionReport.h"
+#include "base/AppError.h"
+#include "base/ExceptionReport.h"
 
 #include <QString>
 #include <exception>

@@ -21,7 +21,8 @@ constexpr QSize ClientSizeSlack(8, 2);
 
 TForm1::TForm1(UserDialogs& dialogs, ShellLauncher& shell, const FolderGate& folder,
                std::chrono::milliseconds toolWaitLimit)
-    : m_dialogs(dialogs), m_shell(shell), m_folder(folder), m_runner(dialogs, folder, toolWaitLimit) {
+    : m_dialogs(dialogs), m_shell(shell), m_folder(folder),
+      m_runner(dialogs, folder, toolWaitLimit) {
     BuildFrame();
     BuildPages();
     BuildButtons();

@@ -57,7 +57,7 @@ void TForm1::btResetITPolicyClick(QObject*) {
     RunConfirmedOperation(Operations(), ResetItPolicy);
 }
 
-// The only writer of the middle status panel.
+// The operations' one way to the middle status panel (Guarded clears it after an error).
 void TForm1::UpdatePanel(TStatusKind kind, bool flag) {
     if (const std::optional<QString> text = StatusText(kind))
         StatusBar1->Panel(1)->setText(flag ? *text : QString());

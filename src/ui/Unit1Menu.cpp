@@ -1,7 +1,7 @@
 // The main menu: every Tools item runs its button's handler, the Help menu opens the help file
 // and the About window.
-#include "bridge/ProgramFiles.h"
-#include "bridge/ShellLauncher.h"
+#include "base/ProgramFiles.h"
+#include "base/ShellLauncher.h"
 #include "ui/Unit1.h"
 #include "ui/UnitAbout.h"
 #include "ui/controls/ImageList.h"

@@ -1,7 +1,7 @@
 #include "ui/WidgetDialogs.h"
 
-#include "bridge/ApplicationTitle.h"
-#include "bridge/EndNotifier.h"
+#include "base/ApplicationTitle.h"
+#include "process/EndNotifier.h"
 
 #include <QApplication>
 #include <QDir>

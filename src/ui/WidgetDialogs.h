@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bridge/UserDialogs.h"
+#include "base/UserDialogs.h"
 
 // The real dialogs: Qt's standard message box, input dialog and file dialog.
 class WidgetDialogs : public UserDialogs {

@@ -1,6 +1,6 @@
 #include "workfolder/FolderGate.h"
 
-#include "bridge/AppError.h"
+#include "base/AppError.h"
 #include "workfolder/FolderEntry.h"
 
 #include <QCoreApplication>

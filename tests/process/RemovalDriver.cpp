@@ -1,11 +1,11 @@
 // A removal as the program runs it, on the windowless fixture: lists the modules of its working
 // folder and removes the first one listed. tst_ToolEndsWithProgram kills it during the save.
-#include "bridge/ToolRunner.h"
 #include "operations/ModuleListing.h"
 #include "operations/ModuleTransfer.h"
 #include "support/RecordingDialogs.h"
 #include "support/RecordingShell.h"
 #include "support/RecordingWindow.h"
+#include "tool/ToolRunner.h"
 #include "workfolder/FolderGate.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bridge/AppError.h"
+#include "base/AppError.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "support/RecordingDialogs.h"
 
-#include "bridge/ApplicationTitle.h"
-#include "bridge/EndNotifier.h"
+#include "base/ApplicationTitle.h"
+#include "process/EndNotifier.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bridge/ShellLauncher.h"
+#include "base/ShellLauncher.h"
 
 #include <QList>
 #include <QStringList>

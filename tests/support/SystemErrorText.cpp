@@ -1,6 +1,6 @@
 #include "support/SystemErrorText.h"
 
-#include "bridge/ToolRunner.h"
+#include "tool/ToolRunner.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "bridge/ToolRunner.h"
 #include "operations/OperationWindow.h"
 #include "support/RecordingDialogs.h"
 #include "support/RecordingShell.h"
 #include "support/RecordingWindow.h"
 #include "support/SimWorkingFolder.h"
+#include "tool/ToolRunner.h"
 #include "workfolder/FolderGate.h"
 
 #include <chrono>

@@ -8,7 +8,7 @@
 #include <optional>
 
 #ifdef Q_OS_WIN
-#include "bridge/ToolRunner.h"
+#include "tool/ToolRunner.h"
 
 #include <qt_windows.h>
 #else

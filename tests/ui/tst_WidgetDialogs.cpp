@@ -1,5 +1,5 @@
-#include "bridge/EndNotifier.h"
-#include "bridge/ExceptionReport.h"
+#include "base/ExceptionReport.h"
+#include "process/EndNotifier.h"
 #include "support/ExpectedTexts.h"
 #include "ui/WidgetDialogs.h"
 

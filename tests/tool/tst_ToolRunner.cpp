@@ -1,9 +1,11 @@
-#include "bridge/ToolRunner.h"
+#include "operations/ToolOperation.h"
 #include "support/ErrorText.h"
 #include "support/ExpectedTexts.h"
 #include "support/RecordingDialogs.h"
 #include "support/SimWorkingFolder.h"
 #include "support/SystemErrorText.h"
+#include "tool/JavaLoaderCommands.h"
+#include "tool/ToolRunner.h"
 #include "workfolder/FolderGate.h"
 
 #include <QDir>
@@ -137,7 +139,7 @@ void TestToolRunner::missingToolIsReportedAndNothingRuns() {
 void TestToolRunner::findsTheToolWhateverTheCaseOfItsName() {
     m_folder->InstallTool(QStringLiteral("JAVALOADER.EXE"));
     m_runner->RunJavaLoader(QStringLiteral("settime"));
-    m_runner->RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w dir"),
+    m_runner->RunJavaLoaderCaptured(JavaLoader::QueryPrefix, QStringLiteral("dir"),
                                     QStringLiteral("FileListing.tmp"));
     QCOMPARE(m_folder->Received(),
              (QList<QStringList>{{"-u", "-w", "settime"}, {"-u", "-w", "dir"}}));
@@ -219,14 +221,15 @@ void TestToolRunner::returnsARunThatCouldNotStart() {
 
     m_folder->WriteFile(QStringLiteral("EventLog.log"), "old");
     const ProcessRun captured = m_runner->RunJavaLoaderCaptured(
-        QStringLiteral("JavaLoader -u -w eventlog"), QStringLiteral("EventLog.log"));
+        JavaLoader::RunPrefix, QStringLiteral("eventlog"), QStringLiteral("EventLog.log"));
     QCOMPARE(ToolFailureText(captured), message);
     QCOMPARE(m_folder->ReadFile(QStringLiteral("EventLog.log")), QByteArray());
 }
 
 void TestToolRunner::reportsFileNotFoundForAProgramThatIsNowhere() {
     const ProcessRun run = m_runner->RunJavaLoaderCaptured(
-        QStringLiteral("NoSuchProgramAnywhere -u settime"), QStringLiteral("FileListing.tmp"));
+        QStringLiteral("NoSuchProgramAnywhere -u"), QStringLiteral("settime"),
+        QStringLiteral("FileListing.tmp"));
     QVERIFY(run.ending == ProcessRun::Ending::NotStarted);
     QCOMPARE(ToolFailureText(run), ExpectedStartFailure(StartFailure::NotFound));
 }
@@ -235,7 +238,7 @@ void TestToolRunner::failureStatusReturnsLikeSuccess() {
     m_folder->InstallTool();
     m_folder->WriteFaults(QString(), {{"exitStatus", 3}, {"rawStdout", "partial\r\n"}});
     m_runner->RunJavaLoader(QStringLiteral("settime"));
-    m_runner->RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w dir"),
+    m_runner->RunJavaLoaderCaptured(JavaLoader::QueryPrefix, QStringLiteral("dir"),
                                     QStringLiteral("FileListing.tmp"));
     QCOMPARE(m_folder->Received().size(), 2);
     QCOMPARE(m_folder->ReadFile(QStringLiteral("FileListing.tmp")), QByteArray("partial\r\n"));
@@ -247,7 +250,7 @@ void TestToolRunner::captureHoldsExactlyWhatTheToolPrinted() {
     const QByteArray bytes("line one\rtwo\r\n\x01 \xc3\xa9 three");
     m_folder->WriteFaults(QString(), {{"rawStdout", QString::fromUtf8(bytes)}});
     m_folder->WriteFile(QStringLiteral("dvinfo.tmp"), QByteArray(4096, 'x'));
-    m_runner->RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w deviceinfo"),
+    m_runner->RunJavaLoaderCaptured(JavaLoader::QueryPrefix, QStringLiteral("deviceinfo"),
                                     QStringLiteral("dvinfo.tmp"));
     QCOMPARE(m_folder->ReadFile(QStringLiteral("dvinfo.tmp")), bytes);
 }
@@ -265,7 +268,7 @@ void TestToolRunner::captureIsEmptiedEvenWhenNothingIsWritten() {
         m_folder->WriteFaults(QString(), {{"rawStdout", ""}});
     }
     m_folder->WriteFile(QStringLiteral("FileListing.tmp"), "left from an earlier run");
-    m_runner->RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w dir"),
+    m_runner->RunJavaLoaderCaptured(JavaLoader::QueryPrefix, QStringLiteral("dir"),
                                     QStringLiteral("FileListing.tmp"));
     QCOMPARE(m_folder->ReadFile(QStringLiteral("FileListing.tmp")), QByteArray());
     QCOMPARE(m_folder->Received().size(), toolInstalled ? 1 : 0);
@@ -296,8 +299,8 @@ void TestToolRunner::uncreatableCaptureRaisesBeforeTheRun() {
     m_folder->InstallTool();
     QVERIFY(QDir().mkdir(QStringLiteral("busy.tmp")));
     QCOMPARE(ResultOrError([&] {
-                 m_runner->RunJavaLoaderCaptured(QStringLiteral("javaloader.exe -u -w deviceinfo"),
-                                                 captureFile);
+                 m_runner->RunJavaLoaderCaptured(JavaLoader::QueryPrefix,
+                                                 QStringLiteral("deviceinfo"), captureFile);
              }),
              message);
     QVERIFY(m_folder->Received().isEmpty());
@@ -335,9 +338,10 @@ void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
     m_folder->WriteFaults("dir", {{"hangSeconds", 30}});
     expectedRuns = 2;
     m_dialogs->QueueStopAnswer(true);
-    QCOMPARE(ToolFailureText(runner.RunJavaLoaderCaptured(
-                 QStringLiteral("javaloader.exe -u -w dir"), QStringLiteral("FileListing.tmp"))),
-             StoppedText);
+    QCOMPARE(
+        ToolFailureText(runner.RunJavaLoaderCaptured(JavaLoader::QueryPrefix, QStringLiteral("dir"),
+                                                     QStringLiteral("FileListing.tmp"))),
+        StoppedText);
 
     m_dialogs->shown.clear();
     m_dialogs->whileShown = nullptr;

@@ -1,4 +1,4 @@
-#include "bridge/ChildProcess.h"
+#include "process/ChildProcess.h"
 
 #include <QTimer>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "bridge/JavaLoaderCommands.h"
+#include "tool/JavaLoaderCommands.h"
 
-#include "bridge/CommandLine.h"
+#include "process/CommandLine.h"
 
 namespace JavaLoader {
 

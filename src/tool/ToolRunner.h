@@ -1,8 +1,8 @@
 #pragma once
 
-#include "bridge/AppError.h"
-#include "bridge/ProcessLauncher.h"
-#include "bridge/ToolSession.h"
+#include "base/AppError.h"
+#include "process/ProcessRun.h"
+#include "tool/ToolSession.h"
 
 #include <QString>
 #include <chrono>
@@ -17,12 +17,6 @@ bool ToolIsPresent();
 
 // Says in a box that the device tool is missing.
 void ReportMissingTool(UserDialogs& dialogs);
-
-// Empty when the run succeeded; otherwise one sentence saying how the tool failed: with the first
-// line of its standard error (or its status when it wrote none), that it crashed or was stopped
-// at the wait mark, the system's reason why it could not be started, or why its output was not
-// kept.
-QString ToolFailureText(const ProcessRun& run);
 
 // The only way the program starts the device tool. Every run returns once the tool has ended;
 // meanwhile the calling (GUI) thread runs its event loop, so the windows paint and answer the
@@ -49,11 +43,13 @@ public:
     // RunJavaLoader.
     std::optional<ProcessRun> RunCommand(const QString& command);
 
-    // Runs a complete command line with the tool's standard output in the capture file, a new
-    // file made through the folder's gate and closed on return. A tool that cannot be started
-    // leaves it empty and gives a run that ended NotStarted; a capture that cannot be written
-    // whole is removed and the run says why (outputError).
-    ProcessRun RunJavaLoaderCaptured(const QString& commandLine, const QString& captureFile);
+    // Runs the prefix, the session's password and the command, recording the full command line
+    // in the session, with the tool's standard output in the capture file: a new file made
+    // through the folder's gate and closed on return. A tool that cannot be started leaves it
+    // empty and gives a run that ended NotStarted; a capture that cannot be written whole is
+    // removed and the run says why (outputError).
+    ProcessRun RunJavaLoaderCaptured(const QString& prefix, const QString& command,
+                                     const QString& captureFile);
 
 private:
     ProcessRun Run(const QString& commandLine, QIODevice* output);

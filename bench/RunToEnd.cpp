@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "RunToEnd.h"
 
 #include <QProcess>
 

@@ -1,5 +1,5 @@
-#include "bridge/CommandLine.h"
-#include "bridge/JavaLoaderCommands.h"
+#include "process/CommandLine.h"
+#include "tool/JavaLoaderCommands.h"
 
 #include <QTest>
 

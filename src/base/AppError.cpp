@@ -1,4 +1,4 @@
-#include "bridge/AppError.h"
+#include "base/AppError.h"
 
 #include <utility>
 

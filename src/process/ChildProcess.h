@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bridge/EndNotifier.h"
-#include "bridge/ProcessLauncher.h"
+#include "process/EndNotifier.h"
+#include "process/ProcessRun.h"
 
 #include <QByteArray>
 #include <QString>

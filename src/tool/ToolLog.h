@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bridge/ProcessLauncher.h"
+#include "process/ProcessRun.h"
 
 #include <QLoggingCategory>
 

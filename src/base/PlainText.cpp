@@ -1,4 +1,4 @@
-#include "bridge/PlainText.h"
+#include "base/PlainText.h"
 
 #include <QIODevice>
 

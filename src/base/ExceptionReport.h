@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bridge/UserDialogs.h"
+#include "base/UserDialogs.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "bridge/ProcessLauncher.h"
+#include "process/ProcessRun.h"
 
-#include "bridge/ChildProcess.h"
+#include "process/ChildProcess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,14 +11,15 @@
 
 namespace {
 
-// Lets the thread's events run until the child has ended or the limit is reached; true when the
-// child has ended. Events are processed one pass at a time rather than in an event loop of our
-// own, which an application asked to quit would no longer enter.
-bool WaitForEnd(const ChildProcess& child, std::chrono::milliseconds limit) {
+// Lets the thread's events run until the child has ended or, when a limit is given, until the
+// limit is reached; true when the child has ended. Events are processed one pass at a time rather
+// than in an event loop of our own, which an application asked to quit would no longer enter.
+bool WaitForEnd(const ChildProcess& child, std::optional<std::chrono::milliseconds> limit) {
     QTimer mark;
     mark.setSingleShot(true);
-    mark.start(limit);
-    while (!child.HasEnded() && mark.isActive())
+    if (limit)
+        mark.start(*limit);
+    while (!child.HasEnded() && (!limit || mark.isActive()))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return child.HasEnded();
 }

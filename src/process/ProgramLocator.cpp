@@ -1,4 +1,4 @@
-#include "bridge/ProgramLocator.h"
+#include "process/ProgramLocator.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "bridge/ToolRunner.h"
+#include "tool/ToolRunner.h"
 
-#include "bridge/AppError.h"
-#include "bridge/JavaLoaderCommands.h"
-#include "bridge/ProgramLocator.h"
-#include "bridge/ToolLog.h"
-#include "bridge/UserDialogs.h"
+#include "base/AppError.h"
+#include "base/UserDialogs.h"
+#include "process/ProgramLocator.h"
+#include "tool/JavaLoaderCommands.h"
+#include "tool/ToolLog.h"
 #include "workfolder/FolderGate.h"
 
 #include <QDir>
@@ -24,42 +24,7 @@ private:
     UserDialogs& m_dialogs;
 };
 
-QString FirstLine(const QByteArray& bytes) {
-    const qsizetype end = bytes.indexOf('\n');
-    return QString::fromLocal8Bit(end < 0 ? bytes : bytes.left(end)).trimmed();
-}
-
 } // namespace
-
-QString ToolFailureText(const ProcessRun& run) {
-    if (!run.outputError.isEmpty())
-        return run.outputError + u'.';
-    const QString said = FirstLine(run.standardError);
-    switch (run.ending) {
-    case ProcessRun::Ending::Exited:
-        if (run.exitCode == 0)
-            return {};
-        if (!said.isEmpty())
-            return QStringLiteral("JavaLoader.exe failed: %1").arg(said);
-        return QStringLiteral("JavaLoader.exe failed with status %1.").arg(run.exitCode);
-    case ProcessRun::Ending::Crashed:
-        if (!said.isEmpty())
-            return QStringLiteral("JavaLoader.exe stopped unexpectedly: %1").arg(said);
-        return QStringLiteral("JavaLoader.exe stopped unexpectedly.");
-    case ProcessRun::Ending::TimedOut:
-        if (run.stillRunning)
-            return QStringLiteral("JavaLoader.exe did not finish in time and was told to stop, "
-                                  "but it has not ended yet: it may still change the device and "
-                                  "the working folder until the system ends it.");
-        return QStringLiteral("JavaLoader.exe did not finish in time and was stopped.");
-    case ProcessRun::Ending::NotStarted:
-        break;
-    }
-    const QString reason = TrimmedSystemText(run.systemErrorText);
-    if (reason.isEmpty())
-        return QStringLiteral("JavaLoader.exe could not be started.");
-    return QStringLiteral("JavaLoader.exe could not be started: %1.").arg(reason);
-}
 
 bool ToolIsPresent() {
     return !FindFileIgnoringCase(QDir::currentPath(), JavaLoader::ToolFileName).isEmpty();
@@ -93,11 +58,13 @@ std::optional<ProcessRun> ToolRunner::RunCommand(const QString& command) {
 }
 
 // A capture cut short, by a full disk say, is no answer of the device's: it goes at once.
-ProcessRun ToolRunner::RunJavaLoaderCaptured(const QString& commandLine,
+ProcessRun ToolRunner::RunJavaLoaderCaptured(const QString& prefix, const QString& command,
                                              const QString& captureFile) {
+    m_session.ToolCommandLine =
+        JavaLoader::FullCommandLine(prefix, m_session.DevicePassword, command);
     QFile capture;
     m_folder.CreateFile(capture, captureFile, QStringLiteral("JavaLoader.exe was not run."));
-    ProcessRun run = Run(commandLine, &capture);
+    ProcessRun run = Run(m_session.ToolCommandLine, &capture);
     capture.close();
     if (run.outputError.isEmpty() && capture.error() != QFileDevice::NoError)
         run.outputError = capture.errorString();
@@ -129,7 +96,7 @@ ProcessRun ToolRunner::Run(const QString& commandLine, QIODevice* output) {
     };
     const BusyWhile busy(m_dialogs);
     ProcessRun run =
-        RunProcess({commandLine, m_session.hiddenConsole, m_waitLimit, askToStop}, output);
+        RunProcess({commandLine, /*hiddenConsole=*/true, m_waitLimit, askToStop}, output);
     LogToolRun(commandLine, m_session.DevicePassword, run);
     return run;
 }

@@ -1,7 +1,7 @@
-#include "bridge/ToolLog.h"
+#include "tool/ToolLog.h"
 
-#include "bridge/CommandLine.h"
-#include "bridge/JavaLoaderCommands.h"
+#include "process/CommandLine.h"
+#include "tool/JavaLoaderCommands.h"
 
 Q_LOGGING_CATEGORY(lcTool, "blumdrift.tool", QtWarningMsg)
 

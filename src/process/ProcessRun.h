@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 // How one run of a command line ended.
 struct ProcessRun {
@@ -45,9 +46,10 @@ struct ProcessRequest {
     // The child's console window is hidden rather than shown (Windows; elsewhere there is none).
     bool hiddenConsole = true;
     // How long to wait before asking `stopAtMark` whether to stop the child; asked again after
-    // each further period. Without a question the child is stopped at the first mark. The
-    // question is handed the child, which announces its end, so that it can close itself then.
-    std::chrono::milliseconds waitLimit{0};
+    // each further period. Without a limit there is no mark: the child is waited for until it
+    // ends. Without a question the child is stopped at the first mark. The question is handed the
+    // child, which announces its end, so that it can close itself then.
+    std::optional<std::chrono::milliseconds> waitLimit;
     std::function<bool(const EndNotifier& child)> stopAtMark;
 };
 

@@ -1,4 +1,4 @@
-#include "bridge/LocalText.h"
+#include "base/LocalText.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "bridge/ChildProcess.h"
+#include "process/ChildProcess.h"
 
-#include "bridge/CommandLine.h"
-#include "bridge/ProgramLocator.h"
+#include "process/CommandLine.h"
+#include "process/ProgramLocator.h"
 
 #include <QProcess>
 #include <cerrno>

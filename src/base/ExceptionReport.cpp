@@ -1,6 +1,6 @@
-#include "bridge/ExceptionReport.h"
+#include "base/ExceptionReport.h"
 
-#include "bridge/ApplicationTitle.h"
+#include "base/ApplicationTitle.h"
 
 QString ExceptionReportText(const QString& message) {
     if (!message.isEmpty() && message.back() > u'.')
