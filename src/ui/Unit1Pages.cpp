@@ -116,6 +116,19 @@ const ButtonRow Buttons[] = {
 
 constexpr QSize ButtonSize(137, 25);
 
+// The room a caption keeps from its group box's right frame.
+constexpr int BoxFrameMargin = 2;
+
+// A caption wider than the room to its box's frame, as in fonts wider than the design's, wraps
+// onto a second line instead of running past the frame.
+void WrapInsideBox(QLabel& label) {
+    const int room = label.parentWidget()->width() - label.x() - BoxFrameMargin;
+    if (label.width() <= room)
+        return;
+    label.setWordWrap(true);
+    label.resize(room, label.heightForWidth(room));
+}
+
 template <typename W> W* Named(W* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -175,6 +188,7 @@ void TForm1::BuildButtons() {
             Named(new QLabel(QString::fromLatin1(row.labelText), this->*row.box), row.labelName);
         label->move(row.labelPosition);
         label->adjustSize();
+        WrapInsideBox(*label);
         this->*row.label = label;
     }
 

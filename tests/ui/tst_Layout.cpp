@@ -183,25 +183,22 @@ void DescribeChildren(const QWidget& parent, int depth, QStringList& lines) {
     }
 }
 
-// What the checks find that the windows do wrong today: the page control is 5 pixels wider than
-// the client area at the design width, the explanation of loading runs past its group box, and
-// two status texts are longer than their panels in the desktop's font. A fault found beyond these
-// fails; one of these fixed only leaves its name here too many.
-const QStringList KnownOutside = {QStringLiteral("PageControl"), QStringLiteral("LabelLoadFile")};
-const QStringList KnownCutStatusTexts = {QStringLiteral("Could Not Retrieve OS Ver."),
-                                         QStringLiteral("Wiping Applications from Device...")};
+// What the windows do wrong today, each an expected failure of its own check, so that a fix
+// fails the run until its line here goes: the page control is 5 pixels wider than the client
+// area at the design width, and two status texts are longer than their panels in the desktop's
+// font.
+const QMap<QString, const char*> KnownOutside = {
+    {QStringLiteral("PageControl"), "the page control is wider than the client area"}};
+const QMap<QString, const char*> KnownCutStatusTexts = {
+    {QStringLiteral("Could Not Retrieve OS Ver."), "longer than panel 0"},
+    {QStringLiteral("Wiping Applications from Device..."), "longer than panel 1"}};
 
-// The faults found that are not known.
-QStringList NewFaults(const QMap<QString, QString>& found, const QStringList& known = {}) {
-    QStringList fresh;
-    for (auto it = found.begin(); it != found.end(); ++it) {
-        const QString fault = it.key() + QStringLiteral(": ") + it.value();
-        if (known.contains(it.key()))
-            qInfo("known fault: %s", qPrintable(fault));
-        else
-            fresh << fault;
-    }
-    return fresh;
+// Checks one finding: `why` is empty when all is well, and a known fault is expected to fail.
+void CheckFinding(const QString& name, const QString& why,
+                  const QMap<QString, const char*>& known = {}) {
+    if (const char* reason = known.value(name))
+        QEXPECT_FAIL("", reason, Continue);
+    QVERIFY2(why.isEmpty(), qPrintable(name + QStringLiteral(": ") + why));
 }
 
 } // namespace
@@ -230,15 +227,10 @@ private:
 
 void TestLayout::everyCaptionFitsItsControl() {
     qInfo("window font: %s", qPrintable(QFontInfo(m_program->form->font()).family()));
-    QMap<QString, QString> cut;
     for (QWidget* window : Windows()) {
-        for (QWidget* control : Controls(*window)) {
-            if (const QString why = CutCaption(*control); !why.isEmpty())
-                cut.insert(control->objectName(), why);
-        }
+        for (QWidget* control : Controls(*window))
+            CheckFinding(control->objectName(), CutCaption(*control));
     }
-    const QStringList fresh = NewFaults(cut);
-    QVERIFY2(fresh.isEmpty(), qPrintable(fresh.join(u'\n')));
 }
 
 // Each text the status bar shows, in the panel that shows it.
@@ -251,16 +243,12 @@ void TestLayout::everyStatusTextFitsItsPanel() {
         if (const std::optional<QString> text = StatusText(static_cast<TStatusKind>(kind)))
             texts[1] << *text;
     }
-    QMap<QString, QString> cut;
     for (int panel = 0; panel < PanelStatusBar::PanelCount; ++panel) {
         for (const QString& text : std::as_const(texts[panel])) {
             bar.Panel(panel)->setText(text);
-            if (const QString why = CutCaption(*bar.Panel(panel)); !why.isEmpty())
-                cut.insert(text, QStringLiteral("panel %1 %2").arg(panel).arg(why));
+            CheckFinding(text, CutCaption(*bar.Panel(panel)), KnownCutStatusTexts);
         }
     }
-    const QStringList fresh = NewFaults(cut, KnownCutStatusTexts);
-    QVERIFY2(fresh.isEmpty(), qPrintable(fresh.join(u'\n')));
 }
 
 void TestLayout::noTwoSiblingControlsOverlap() {
@@ -281,22 +269,21 @@ void TestLayout::noTwoSiblingControlsOverlap() {
 }
 
 void TestLayout::everyControlLiesInsideItsParent() {
-    QMap<QString, QString> outside;
     for (QWidget* window : Windows()) {
         for (const QWidget* control : Controls(*window)) {
             const QWidget& parent = *control->parentWidget();
-            if (!parent.rect().contains(control->geometry()))
-                outside.insert(control->objectName(), QStringLiteral("%1,%2 %3x%4 in %5x%6")
-                                                          .arg(control->x())
-                                                          .arg(control->y())
-                                                          .arg(control->width())
-                                                          .arg(control->height())
-                                                          .arg(parent.width())
-                                                          .arg(parent.height()));
+            const QString why = parent.rect().contains(control->geometry())
+                                    ? QString()
+                                    : QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                          .arg(control->x())
+                                          .arg(control->y())
+                                          .arg(control->width())
+                                          .arg(control->height())
+                                          .arg(parent.width())
+                                          .arg(parent.height());
+            CheckFinding(control->objectName(), why, KnownOutside);
         }
     }
-    const QStringList fresh = NewFaults(outside, KnownOutside);
-    QVERIFY2(fresh.isEmpty(), qPrintable(fresh.join(u'\n')));
 }
 
 // A change of place, size, caption or font shows here as a line of difference; what the windows

@@ -17,12 +17,17 @@
 
 namespace {
 
-// Looks at the modal dialog once it is open, then lets the test's action close it.
+// Looks at the modal dialog once it is open and lets the test's action close it. Whatever the
+// checks found, no dialog stays open: a failed check returns early from the action, and the
+// modal loop would otherwise run on until the suite's time limit.
 template <typename Dialog, typename Inspect> void WhenOpen(Inspect inspect) {
     QTimer::singleShot(0, [inspect] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        inspect(*dialog);
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+            inspect(*dialog);
+        else
+            QTest::qFail("No dialog of the expected kind is open", __FILE__, __LINE__);
+        if (QWidget* open = QApplication::activeModalWidget())
+            open->close();
     });
 }
 
