@@ -28,6 +28,18 @@ bool AskToStop(const ProcessRequest& request, const ChildProcess& child) {
     return !request.stopAtMark || request.stopAtMark(child);
 }
 
+// A file's write that fills the disk part-way returns the part written and sets no error; the
+// write of the rest then fails with the system's reason.
+bool WriteAll(QIODevice& output, const QByteArray& bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 written = output.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
 ProcessRun NotStarted(const ChildProcess::StartError& error) {
     ProcessRun run;
     run.systemErrorCode = error.code;
@@ -42,7 +54,7 @@ ProcessRun RunProcess(const ProcessRequest& request, QIODevice* output) {
     QByteArray kept;
     QString outputError;
     QObject::connect(&child, &ChildProcess::OutputRead, [&](const QByteArray& bytes) {
-        if (output && outputError.isEmpty() && output->write(bytes) != bytes.size())
+        if (output && outputError.isEmpty() && !WriteAll(*output, bytes))
             outputError = output->errorString();
     });
     QObject::connect(&child, &ChildProcess::ErrorRead, [&kept](const QByteArray& bytes) {
