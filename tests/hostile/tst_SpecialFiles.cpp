@@ -220,8 +220,6 @@ Shown Refusal(const QString& name, const QString& notDone) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Outcome)
-
 class TestSpecialFiles : public WindowlessTest {
     Q_OBJECT
 private Q_SLOTS:
