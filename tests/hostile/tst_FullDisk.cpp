@@ -1,7 +1,7 @@
 // A full disk: the working folder on a small file system with less room left than the program
 // must write. A cut capture is removed, never read or opened; the record file is written whole or
 // not at all; the box says which file could not be written and the system's reason.
-#include "bridge/AppError.h"
+#include "base/AppError.h"
 #include "operations/EverydayOperations.h"
 #include "operations/ModuleListing.h"
 #include "sim/WorkingFolder.h"

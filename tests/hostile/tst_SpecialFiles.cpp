@@ -2,8 +2,7 @@
 // hard-linked file or FIFO is removed and the name written anew as the program's own plain file,
 // never written through and never waited on; a folder refuses with a message naming the file and
 // what was not done. Nothing outside the working folder changes.
-#include "bridge/JavaLoaderCommands.h"
-#include "bridge/ProgramFiles.h"
+#include "base/ProgramFiles.h"
 #include "operations/EverydayOperations.h"
 #include "operations/ModuleListing.h"
 #include "operations/ModuleTransfer.h"
@@ -11,6 +10,7 @@
 #include "startup/DeviceQuery.h"
 #include "support/ExpectedTexts.h"
 #include "support/WindowlessTest.h"
+#include "tool/JavaLoaderCommands.h"
 #include "ui/ExceptionGuard.h"
 
 #include <QDir>
