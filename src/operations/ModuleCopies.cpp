@@ -4,19 +4,21 @@
 #include "operations/CopyNames.h"
 #include "workfolder/FolderGate.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 namespace {
 
-// The listed module, other than the one removed, whose copy the file may be.
+// The listed module, other than the one removed, whose copy the file may be: the one with the
+// longest name the file's name begins with, so that game-1.cod is game-1's while game is removed,
+// and this module's own while game-1 is.
 QString OtherModuleOf(const QString& fileName, const QString& moduleName,
                       const QStringList& listedModules, Qt::CaseSensitivity nameCase) {
+    QString owner = moduleName;
     for (const QString& listed : listedModules) {
-        if (listed.compare(moduleName, nameCase) != 0 && IsCopyName(fileName, listed, nameCase))
-            return listed;
+        if (listed.size() > owner.size() && IsCopyName(fileName, listed, nameCase))
+            owner = listed;
     }
-    return {};
+    return owner.compare(moduleName, nameCase) == 0 ? QString() : owner;
 }
 
 } // namespace
@@ -35,7 +37,7 @@ ModuleCopies::ModuleCopies(const FolderGate& folder, const QString& moduleName,
 }
 
 ModuleCopies::~ModuleCopies() {
-    if (!m_setAside.isEmpty())
+    if (!m_settled)
         PutBack(WrittenFiles());
 }
 
@@ -45,19 +47,19 @@ ModuleCopies::~ModuleCopies() {
 void ModuleCopies::SetAside(const QStringList& listedModules) {
     for (const QString& fileName : CopyFiles()) {
         const QString otherModule =
-            m_folder.HasOtherNames(fileName)
-                ? QString()
-                : OtherModuleOf(fileName, m_moduleName, listedModules, m_folder.NameCase());
+            OtherModuleOf(fileName, m_moduleName, listedModules, m_folder.NameCase());
+        const bool inPlace = !otherModule.isEmpty() && !m_folder.HasOtherNames(fileName);
         const QString aside = SetAsideName(m_folder, fileName);
-        const bool setAside = otherModule.isEmpty() ? m_folder.Rename(fileName, aside)
-                                                    : m_folder.Copy(fileName, aside);
+        const bool setAside =
+            inPlace ? m_folder.Copy(fileName, aside) : m_folder.Rename(fileName, aside);
         if (!setAside) {
             PutBack({});
+            m_settled = true;
             throw AppError(QStringLiteral("The earlier copy %1 cannot be set aside, so %2 was "
                                           "not removed from the device")
                                .arg(fileName, m_moduleName));
         }
-        m_setAside.append({fileName, aside, otherModule});
+        m_setAside.append({fileName, aside, otherModule, inPlace});
     }
 }
 
@@ -65,7 +67,7 @@ bool ModuleCopies::WholeCopyWritten() const {
     const QStringList written = WrittenFiles();
     return !written.isEmpty() &&
            std::none_of(written.begin(), written.end(),
-                        [](const QString& name) { return QFileInfo(name).size() == 0; });
+                        [this](const QString& name) { return m_folder.FileSize(name) <= 0; });
 }
 
 // An earlier copy that cannot take its new name stays under its set-aside name, which the next
@@ -75,19 +77,20 @@ QStringList ModuleCopies::KeepNewCopies() {
     QStringList overwritten;
     for (const Earlier& copy : std::as_const(m_setAside)) {
         if (!HasName(written, copy.fileName)) {
-            if (copy.InPlace())
+            if (copy.inPlace)
                 m_folder.Remove(copy.aside);
             else
                 m_folder.Rename(copy.aside, copy.fileName);
             continue;
         }
         const QString earlier = EarlierCopyName(m_folder, copy.fileName);
-        if (m_folder.Rename(copy.aside, earlier) && copy.InPlace())
+        if (m_folder.Rename(copy.aside, earlier) && !copy.otherModule.isEmpty())
             overwritten << QStringLiteral("%1 now holds part of the copy of %2; the copy of %3 it "
                                           "held is kept as \"%4\".")
                                .arg(copy.fileName, m_moduleName, copy.otherModule, earlier);
     }
     m_setAside.clear();
+    m_settled = true;
     return overwritten;
 }
 
@@ -97,7 +100,7 @@ void ModuleCopies::PutBack(const QStringList& written) {
     for (const QString& name : written)
         m_folder.Remove(name);
     for (const Earlier& copy : std::as_const(m_setAside)) {
-        if (copy.InPlace() && !HasName(written, copy.fileName))
+        if (copy.inPlace && !HasName(written, copy.fileName))
             m_folder.Remove(copy.aside);
         else
             m_folder.Rename(copy.aside, copy.fileName);
@@ -126,7 +129,7 @@ QStringList ModuleCopies::WrittenFiles() const {
     for (const QString& name : CopyFiles()) {
         const auto inPlace =
             std::find_if(m_setAside.begin(), m_setAside.end(), [&](const Earlier& copy) {
-                return copy.InPlace() && m_folder.SameName(copy.fileName, name);
+                return copy.inPlace && m_folder.SameName(copy.fileName, name);
             });
         if (inPlace == m_setAside.end() || !m_folder.SameBytes(name, inPlace->aside))
             written << name;

@@ -34,13 +34,13 @@ public:
     QStringList KeepNewCopies();
 
 private:
-    // An earlier copy: its own name, the name it waits under, and, for another module's copy
-    // left in place, that module.
+    // An earlier copy: its own name, the name it waits under, the listed module whose copy it
+    // may be (empty for this module's), and whether it stayed in place with a duplicate aside.
     struct Earlier {
         QString fileName;
         QString aside;
         QString otherModule;
-        bool InPlace() const { return !otherModule.isEmpty(); }
+        bool inPlace = false;
     };
 
     QStringList CopyFiles() const;
@@ -54,4 +54,7 @@ private:
     const FolderGate& m_folder;
     QString m_moduleName;
     QList<Earlier> m_setAside;
+    // Whether the save's outcome has been settled (a good save kept); until then, what the save
+    // wrote is removed and every earlier copy goes back.
+    bool m_settled = false;
 };

@@ -1,5 +1,6 @@
 #include "process/ProcessRun.h"
 
+#include "base/WriteAll.h"
 #include "process/ChildProcess.h"
 
 #include <QCoreApplication>
@@ -26,18 +27,6 @@ bool WaitForEnd(const ChildProcess& child, std::optional<std::chrono::millisecon
 
 bool AskToStop(const ProcessRequest& request, const ChildProcess& child) {
     return !request.stopAtMark || request.stopAtMark(child);
-}
-
-// A file's write that fills the disk part-way returns the part written and sets no error; the
-// write of the rest then fails with the system's reason.
-bool WriteAll(QIODevice& output, const QByteArray& bytes) {
-    for (qsizetype done = 0; done < bytes.size();) {
-        const qint64 written = output.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
 }
 
 ProcessRun NotStarted(const ChildProcess::StartError& error) {

@@ -36,12 +36,18 @@ int CreateNewPlainFile(const QString& name) {
 }
 
 // O_NOFOLLOW refuses a link and O_NONBLOCK keeps a FIFO from holding the open; only a plain file
-// is kept, and it never blocks, so the flag goes again.
+// is kept, and it never blocks, so the flag goes again. Where a file system may answer from a
+// cache (FUSE keeps one per spelling of a name that ignores case), the file is asked afresh
+// first, so that what another process has just written is what is read.
 int OpenPlainFileForReading(const QString& name) {
     const int descriptor =
         open(Path(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return -1;
+#ifdef Q_OS_LINUX
+    struct statx fresh {};
+    statx(descriptor, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &fresh);
+#endif
     struct stat status {};
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(descriptor);

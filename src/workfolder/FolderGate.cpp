@@ -1,6 +1,7 @@
 #include "workfolder/FolderGate.h"
 
 #include "base/AppError.h"
+#include "base/WriteAll.h"
 #include "workfolder/FolderEntry.h"
 
 #include <QCoreApplication>
@@ -59,7 +60,7 @@ bool CopyBytes(QFile& from, QFile& to) {
         const QByteArray chunk = from.read(ChunkSize);
         if (chunk.isEmpty() && from.error() != QFileDevice::NoError)
             return false;
-        if (to.write(chunk) != chunk.size())
+        if (!WriteAll(to, chunk))
             return false;
     }
     to.close();
@@ -105,7 +106,7 @@ void FolderGate::WriteWhole(const QString& name, const QByteArray& bytes,
                             const QString& notDone) const {
     ClearName(name, notDone);
     QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !WriteAll(file, bytes) || !file.commit())
         throw WriteFailed(name, file.errorString(), notDone);
 }
 
@@ -200,6 +201,12 @@ bool FolderGate::SameBytes(const QString& a, const QString& b) const {
             return false;
     }
     return second.atEnd();
+}
+
+qint64 FolderGate::FileSize(const QString& name) const {
+    QFile file;
+    return OpenDescriptor(file, OpenPlainFileForReading(name), QIODevice::ReadOnly) ? file.size()
+                                                                                    : -1;
 }
 
 QString FolderGate::FirstFreeName(const QString& pattern, const QString& name) const {

@@ -59,6 +59,8 @@ public:
     // Copies a plain file to a new name; nothing is left at `to` when the copy fails.
     bool Copy(const QString& from, const QString& to) const;
     bool SameBytes(const QString& a, const QString& b) const;
+    // The size of a plain file as the file system has it now; -1 when there is none.
+    qint64 FileSize(const QString& name) const;
     // The pattern's "%1" replaced by the first number from 1 and "%2" by the name, such that
     // nothing stands at the result.
     QString FirstFreeName(const QString& pattern, const QString& name) const;

@@ -203,10 +203,6 @@ void TestFullDisk::keepsTheRecordFileWhole() {
 
     Guarded(RetrieveFileListing);
 
-    QEXPECT_FAIL("",
-                 "FolderGate::WriteWhole takes a write cut short by the full disk for the error, "
-                 "whose text is then Qt's \"Unknown error\"",
-                 Continue);
     QCOMPARE(program.dialogs.shown,
              (QList<Shown>{{"message", "Blumdrift",
                             CutText(RecordFile) + QStringLiteral(". ") + ListNotUpdated,

@@ -154,7 +154,6 @@ void TestModuleTransfer::saysTheModuleStaysWhenTheEraseCannotStart() {
 void TestModuleTransfer::keepsTheModuleAndTheEarlierCopyAfterAFailedSave_data() {
     QTest::addColumn<QJsonObject>("fault");
     QTest::addColumn<QByteArray>("earlier"); // empty for none
-    QTest::addColumn<int>("leftSize");       // of what the save left, without an earlier copy
     QTest::addColumn<QString>("failure");    // how the save's run failed, when it did
     const QJsonObject fragment{{"saveFragmentBytes", 1024}};
     const QJsonObject empty{{"saveEmpty", true}};
@@ -162,20 +161,20 @@ void TestModuleTransfer::keepsTheModuleAndTheEarlierCopyAfterAFailedSave_data() 
         QStringLiteral("JavaLoader.exe failed: Error: cannot write beta.cod: no space left on "
                        "device");
     QTest::newRow("fragment, earlier copy")
-        << fragment << QByteArray("an earlier copy") << 0 << diskFull;
-    QTest::newRow("fragment, no earlier copy") << fragment << QByteArray() << 1024 << diskFull;
+        << fragment << QByteArray("an earlier copy") << diskFull;
+    QTest::newRow("fragment, no earlier copy") << fragment << QByteArray() << diskFull;
     QTest::newRow("empty copy, earlier copy")
-        << empty << QByteArray("an earlier copy") << 0 << QString();
-    QTest::newRow("empty copy, no earlier copy") << empty << QByteArray() << 0 << QString();
+        << empty << QByteArray("an earlier copy") << QString();
+    QTest::newRow("empty copy, no earlier copy") << empty << QByteArray() << QString();
 }
 
 // A full disk: the tool writes a fragment and fails, and its status tells the copy is not whole.
 // A save that ends with status 0 but leaves an empty file has saved nothing either. The earlier
-// copy comes back in place of what the save left.
+// copy comes back in place of what the save left, which is no copy and is not kept under a copy's
+// name.
 void TestModuleTransfer::keepsTheModuleAndTheEarlierCopyAfterAFailedSave() {
     QFETCH(QJsonObject, fault);
     QFETCH(QByteArray, earlier);
-    QFETCH(int, leftSize);
     QFETCH(QString, failure);
     List({"alpha", "beta"});
     if (!earlier.isEmpty())
@@ -188,12 +187,10 @@ void TestModuleTransfer::keepsTheModuleAndTheEarlierCopyAfterAFailedSave() {
              (QList<QStringList>{{"-u", "-w", "save", "beta"}, {"-u", "-w", "dir"}}));
     QCOMPARE(m_program->dialogs.MessageTexts(),
              QStringList{NotRemovedWithoutCopyText("beta", failure)});
-    if (earlier.isEmpty()) {
-        QVERIFY(QFileInfo("beta.cod").isFile());
-        QCOMPARE(QFileInfo("beta.cod").size(), leftSize);
-    } else {
+    if (earlier.isEmpty())
+        QVERIFY(!QFileInfo::exists("beta.cod"));
+    else
         QCOMPARE(m_program->folder.ReadFile("beta.cod"), earlier);
-    }
     QCOMPARE(QDir().entryList({"Blumdrift*", "Earlier*"}, QDir::Files), QStringList());
     QCOMPARE(m_program->window.GridCell(0, 2), QStringLiteral("beta"));
 }
