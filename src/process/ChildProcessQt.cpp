@@ -4,28 +4,43 @@
 #include "process/ProgramLocator.h"
 
 #include <QProcess>
+
+#ifdef Q_OS_WIN
+#include <utility>
+#include <vector>
+
+#include <qt_windows.h>
+#else
 #include <cerrno>
-#include <cstdlib>
+#endif
 
 #ifdef Q_OS_LINUX
 #include <csignal>
+#include <cstdlib>
 #include <sys/prctl.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
+#ifdef Q_OS_WIN
+constexpr int ProgramNotFound = ERROR_FILE_NOT_FOUND;
+// System error codes lie below this.
+constexpr int MaxErrorNumber = 16000;
+#else
+constexpr int ProgramNotFound = ENOENT;
 // Above every error number the system defines.
 constexpr int MaxErrorNumber = 256;
+#endif
 
-ChildProcess::StartError SystemError(int code) {
+ProcessBackEnd::StartError SystemError(int code) {
     return {code, qt_error_string(code)};
 }
 
 // QProcess words a failed start as "function: text", the text being the system's own for the
 // error number the child met; the number is found again from its text, so that the user sees the
-// system's pair, as on Windows.
-ChildProcess::StartError StartFailure(const QProcess& process) {
+// system's pair, as from the Win32 back end.
+ProcessBackEnd::StartError StartFailure(const QProcess& process) {
     const QString said = process.errorString();
     const qsizetype colon = said.lastIndexOf(QStringLiteral(": "));
     const QString text = colon < 0 ? said : said.mid(colon + 2);
@@ -49,58 +64,90 @@ void EndChildWithThisProgram([[maybe_unused]] QProcess& process) {
 #endif
 }
 
-} // namespace
+#ifdef Q_OS_WIN
+// CreateProcess gets the command line exactly as it was built, as from the Win32 back end, rather
+// than the words quoted again by QProcess; the child's console is its own, hidden or shown.
+void HandOverCommandLine(QProcess& process, const QString& commandLine, bool hiddenConsole) {
+    std::vector<wchar_t> line(size_t(commandLine.size()) + 1, L'\0');
+    commandLine.toWCharArray(line.data());
+    process.setCreateProcessArgumentsModifier(
+        [line = std::move(line),
+         hiddenConsole](QProcess::CreateProcessArguments* arguments) mutable {
+            arguments->arguments = line.data();
+            arguments->flags = (arguments->flags & ~DWORD{CREATE_NO_WINDOW}) | CREATE_NEW_CONSOLE;
+            arguments->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+            arguments->startupInfo->wShowWindow = hiddenConsole ? SW_HIDE : SW_SHOW;
+        });
+}
+#endif
 
-struct ChildProcess::Platform {
+class QProcessChild : public ProcessBackEnd {
+public:
+    QProcessChild();
+    ~QProcessChild() override;
+    QProcessChild(const QProcessChild&) = delete;
+    QProcessChild& operator=(const QProcessChild&) = delete;
+
+    std::optional<StartError> Start(const QString& commandLine, bool hiddenConsole) override;
+    void Kill() override;
+
+private:
     // Let go of by the destructor while a killed child has not ended yet.
-    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
-    bool ended = false;
-    bool killed = false;
+    std::unique_ptr<QProcess> m_process = std::make_unique<QProcess>();
+    bool m_killed = false;
 };
 
-ChildProcess::ChildProcess() : m_platform(std::make_unique<Platform>()) {
-    QProcess* process = m_platform->process.get();
+QProcessChild::QProcessChild() {
+    QProcess* process = m_process.get();
     connect(process, &QProcess::readyReadStandardOutput, this,
             [this, process] { Q_EMIT OutputRead(process->readAllStandardOutput()); });
     connect(process, &QProcess::readyReadStandardError, this,
             [this, process] { Q_EMIT ErrorRead(process->readAllStandardError()); });
-    connect(process, &QProcess::finished, this, [this, process] {
-        // QProcess has read the pipes to their end by now; what it holds is handed on first.
-        const QByteArray output = process->readAllStandardOutput();
-        if (!output.isEmpty())
-            Q_EMIT OutputRead(output);
-        const QByteArray error = process->readAllStandardError();
-        if (!error.isEmpty())
-            Q_EMIT ErrorRead(error);
-        m_platform->ended = true;
-        Q_EMIT Ended();
-    });
+    connect(process, &QProcess::finished, this,
+            [this, process](int exitCode, QProcess::ExitStatus status) {
+                // QProcess has read the pipes to their end by now; what it holds is handed on
+                // first.
+                const QByteArray output = process->readAllStandardOutput();
+                if (!output.isEmpty())
+                    Q_EMIT OutputRead(output);
+                const QByteArray error = process->readAllStandardError();
+                if (!error.isEmpty())
+                    Q_EMIT ErrorRead(error);
+                Q_EMIT Done(status == QProcess::NormalExit ? ProcessRun::Ending::Exited
+                                                           : ProcessRun::Ending::Crashed,
+                            exitCode);
+            });
 }
 
-ChildProcess::~ChildProcess() {
-    QProcess* process = m_platform->process.get();
+QProcessChild::~QProcessChild() {
+    QProcess* process = m_process.get();
     process->disconnect(this);
     if (process->state() == QProcess::NotRunning)
         return;
-    if (!m_platform->killed) {
+    if (!m_killed) {
         process->kill();
         if (process->waitForFinished(int(KilledChildWaitLimit.count())))
             return;
     }
     // QProcess's own destructor would wait for the child once more: it deletes itself once the
     // child has ended instead.
-    QProcess* const running = m_platform->process.release();
+    QProcess* const running = m_process.release();
     connect(running, &QProcess::finished, running, &QObject::deleteLater);
 }
 
-std::optional<ChildProcess::StartError> ChildProcess::Start(const QString& commandLine, bool) {
+std::optional<ProcessBackEnd::StartError>
+QProcessChild::Start(const QString& commandLine, [[maybe_unused]] bool hiddenConsole) {
     const QStringList words = SplitCommandLine(commandLine);
     const QString program = LocateProgram(words.value(0));
     if (program.isEmpty())
-        return SystemError(ENOENT);
-    QProcess& process = *m_platform->process;
+        return SystemError(ProgramNotFound);
+    QProcess& process = *m_process;
     process.setProgram(program);
+#ifdef Q_OS_WIN
+    HandOverCommandLine(process, commandLine, hiddenConsole);
+#else
     process.setArguments(words.mid(1));
+#endif
     process.setStandardInputFile(QProcess::nullDevice());
     EndChildWithThisProgram(process);
     process.start();
@@ -109,20 +156,13 @@ std::optional<ChildProcess::StartError> ChildProcess::Start(const QString& comma
     return std::nullopt;
 }
 
-void ChildProcess::Kill() {
-    m_platform->killed = true;
-    m_platform->process->kill();
+void QProcessChild::Kill() {
+    m_killed = true;
+    m_process->kill();
 }
 
-bool ChildProcess::HasEnded() const {
-    return m_platform->ended;
-}
+} // namespace
 
-ProcessRun::Ending ChildProcess::Ending() const {
-    return m_platform->process->exitStatus() == QProcess::NormalExit ? ProcessRun::Ending::Exited
-                                                                     : ProcessRun::Ending::Crashed;
-}
-
-int ChildProcess::ExitCode() const {
-    return m_platform->process->exitCode();
+std::unique_ptr<ProcessBackEnd> MakeQProcessChild() {
+    return std::make_unique<QProcessChild>();
 }

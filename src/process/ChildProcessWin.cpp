@@ -26,7 +26,7 @@ QString SystemMessage(DWORD code) {
     return message;
 }
 
-ChildProcess::StartError SystemError(DWORD code) {
+ProcessBackEnd::StartError SystemError(DWORD code) {
     return {int(code), SystemMessage(code)};
 }
 
@@ -89,7 +89,7 @@ QByteArray ReadAvailable(HANDLE pipe) {
     return bytes;
 }
 
-// The system kills every process in the job when the job's last handle closes. The ChildProcess
+// The system kills every process in the job when the job's last handle closes. The back end
 // holds the only one, which the system closes when this program ends, however it ends: the tool
 // then cannot go on writing into a working folder that a new start has already put in order.
 bool KillOnClose(HANDLE job) {
@@ -104,51 +104,61 @@ bool EndedByException(DWORD status) {
     return (status & 0xF0000000u) == 0xC0000000u;
 }
 
-} // namespace
+class Win32Child : public ProcessBackEnd {
+public:
+    Win32Child();
+    ~Win32Child() override;
+    Win32Child(const Win32Child&) = delete;
+    Win32Child& operator=(const Win32Child&) = delete;
 
-struct ChildProcess::Platform {
+    std::optional<StartError> Start(const QString& commandLine, bool hiddenConsole) override;
+    void Kill() override;
+
+private:
     // Closed last, ending whatever still runs in it.
-    Handle job;
-    Handle process;
-    Handle outputRead;
-    Handle errorRead;
-    QTimer drain;
-    bool ended = false;
-    bool killed = false;
-    DWORD status = 0;
+    Handle m_job;
+    Handle m_process;
+    Handle m_outputRead;
+    Handle m_errorRead;
+    QTimer m_drain;
+    bool m_ended = false;
+    bool m_killed = false;
 };
 
-ChildProcess::ChildProcess() : m_platform(std::make_unique<Platform>()) {
-    m_platform->drain.setInterval(DrainInterval);
+Win32Child::Win32Child() {
+    m_drain.setInterval(DrainInterval);
     // The timer runs on after the end and does nothing then: stopping it from its own timeout
     // leaves the thread waiting for nothing under Wine.
-    connect(&m_platform->drain, &QTimer::timeout, this, [this] {
-        if (m_platform->ended)
+    connect(&m_drain, &QTimer::timeout, this, [this] {
+        if (m_ended)
             return;
         // Looked at before the pipes are read: once it has ended, what they hold is all there is.
-        const bool ended = WaitForSingleObject(m_platform->process.get(), 0) == WAIT_OBJECT_0;
-        const QByteArray output = ReadAvailable(m_platform->outputRead.get());
-        const QByteArray error = ReadAvailable(m_platform->errorRead.get());
+        const bool ended = WaitForSingleObject(m_process.get(), 0) == WAIT_OBJECT_0;
+        const QByteArray output = ReadAvailable(m_outputRead.get());
+        const QByteArray error = ReadAvailable(m_errorRead.get());
         if (!output.isEmpty())
             Q_EMIT OutputRead(output);
         if (!error.isEmpty())
             Q_EMIT ErrorRead(error);
         if (!ended)
             return;
-        GetExitCodeProcess(m_platform->process.get(), &m_platform->status);
-        m_platform->ended = true;
-        Q_EMIT Ended();
+        DWORD status = 0;
+        GetExitCodeProcess(m_process.get(), &status);
+        m_ended = true;
+        Q_EMIT Done(EndedByException(status) ? ProcessRun::Ending::Crashed
+                                             : ProcessRun::Ending::Exited,
+                    int(status));
     });
 }
 
-ChildProcess::~ChildProcess() {
-    if (m_platform->process && !m_platform->ended && !m_platform->killed) {
-        TerminateProcess(m_platform->process.get(), 1);
-        WaitForSingleObject(m_platform->process.get(), DWORD(KilledChildWaitLimit.count()));
+Win32Child::~Win32Child() {
+    if (m_process && !m_ended && !m_killed) {
+        TerminateProcess(m_process.get(), 1);
+        WaitForSingleObject(m_process.get(), DWORD(KilledChildWaitLimit.count()));
     }
 }
 
-std::optional<ChildProcess::StartError> ChildProcess::Start(const QString& commandLine,
+std::optional<ProcessBackEnd::StartError> Win32Child::Start(const QString& commandLine,
                                                             bool hiddenConsole) {
     // CreateProcessW may write into its command line, so it gets a writable copy of its own.
     std::vector<wchar_t> line(size_t(commandLine.size()) + 1, L'\0');
@@ -159,12 +169,12 @@ std::optional<ChildProcess::StartError> ChildProcess::Start(const QString& comma
     const Handle input(OpenNullDevice(GENERIC_READ));
     Handle outputWrite;
     Handle errorWrite;
-    if (!input || !CreateChildPipe(m_platform->outputRead, outputWrite) ||
-        !CreateChildPipe(m_platform->errorRead, errorWrite))
+    if (!input || !CreateChildPipe(m_outputRead, outputWrite) ||
+        !CreateChildPipe(m_errorRead, errorWrite))
         return SystemError(GetLastError());
     // Not inheritable: a handle to it in the tool would keep the job open after this program.
-    m_platform->job.Reset(CreateJobObjectW(nullptr, nullptr));
-    if (!m_platform->job || !KillOnClose(m_platform->job.get()))
+    m_job.Reset(CreateJobObjectW(nullptr, nullptr));
+    if (!m_job || !KillOnClose(m_job.get()))
         return SystemError(GetLastError());
 
     STARTUPINFOW startup{};
@@ -183,39 +193,32 @@ std::optional<ChildProcess::StartError> ChildProcess::Start(const QString& comma
     const DWORD createError = created ? 0 : GetLastError();
     if (!created)
         return SystemError(createError);
-    m_platform->process.Reset(started.hProcess);
+    m_process.Reset(started.hProcess);
     const Handle thread(started.hThread);
     // The child joins the job before it runs, so that nothing it starts escapes the job either.
     // One that cannot join is never run: it could outlive this program.
-    if (!AssignProcessToJobObject(m_platform->job.get(), m_platform->process.get()) ||
+    if (!AssignProcessToJobObject(m_job.get(), m_process.get()) ||
         ResumeThread(thread.get()) == DWORD(-1)) {
         const DWORD joinError = GetLastError();
-        TerminateProcess(m_platform->process.get(), 1);
-        m_platform->process.Close();
+        TerminateProcess(m_process.get(), 1);
+        m_process.Close();
         return SystemError(joinError);
     }
     // The child holds its own copies of the write ends.
     outputWrite.Close();
     errorWrite.Close();
 
-    m_platform->drain.start();
+    m_drain.start();
     return std::nullopt;
 }
 
-void ChildProcess::Kill() {
-    m_platform->killed = true;
-    TerminateProcess(m_platform->process.get(), 1);
+void Win32Child::Kill() {
+    m_killed = true;
+    TerminateProcess(m_process.get(), 1);
 }
 
-bool ChildProcess::HasEnded() const {
-    return m_platform->ended;
-}
+} // namespace
 
-ProcessRun::Ending ChildProcess::Ending() const {
-    return EndedByException(m_platform->status) ? ProcessRun::Ending::Crashed
-                                                : ProcessRun::Ending::Exited;
-}
-
-int ChildProcess::ExitCode() const {
-    return int(m_platform->status);
+std::unique_ptr<ProcessBackEnd> MakeWin32Child() {
+    return std::make_unique<Win32Child>();
 }

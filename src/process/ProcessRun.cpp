@@ -2,6 +2,7 @@
 
 #include "base/WriteAll.h"
 #include "process/ChildProcess.h"
+#include "process/EndNotifier.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,24 +13,31 @@
 
 namespace {
 
+// How the child ended, as its back end told.
+struct ChildEnd {
+    ProcessRun::Ending ending;
+    int exitCode;
+};
+
 // Lets the thread's events run until the child has ended or, when a limit is given, until the
 // limit is reached; true when the child has ended. Events are processed one pass at a time rather
 // than in an event loop of our own, which an application asked to quit would no longer enter.
-bool WaitForEnd(const ChildProcess& child, std::optional<std::chrono::milliseconds> limit) {
+bool WaitForEnd(const std::optional<ChildEnd>& end,
+                std::optional<std::chrono::milliseconds> limit) {
     QTimer mark;
     mark.setSingleShot(true);
     if (limit)
         mark.start(*limit);
-    while (!child.HasEnded() && (!limit || mark.isActive()))
+    while (!end && (!limit || mark.isActive()))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return child.HasEnded();
+    return end.has_value();
 }
 
-bool AskToStop(const ProcessRequest& request, const ChildProcess& child) {
+bool AskToStop(const ProcessRequest& request, const EndNotifier& child) {
     return !request.stopAtMark || request.stopAtMark(child);
 }
 
-ProcessRun NotStarted(const ChildProcess::StartError& error) {
+ProcessRun NotStarted(const ProcessBackEnd::StartError& error) {
     ProcessRun run;
     run.systemErrorCode = error.code;
     run.systemErrorText = error.text;
@@ -38,39 +46,50 @@ ProcessRun NotStarted(const ChildProcess::StartError& error) {
 
 } // namespace
 
-ProcessRun RunProcess(const ProcessRequest& request, QIODevice* output) {
-    ChildProcess child;
+ProcessRun RunProcess(const ProcessRequest& request, QIODevice* output,
+                      const ProcessRunSetup& setup) {
     QByteArray kept;
     QString outputError;
-    QObject::connect(&child, &ChildProcess::OutputRead, [&](const QByteArray& bytes) {
+    std::optional<ChildEnd> end;
+    // What a question at a mark is handed, to close itself when the child ends.
+    EndNotifier endNotifier;
+    // Made last, so destroyed first: nothing it still says reaches what is gone.
+    const std::unique_ptr<ProcessBackEnd> child =
+        setup.makeBackEnd ? setup.makeBackEnd() : MakePlatformChild();
+    QObject::connect(child.get(), &ProcessBackEnd::OutputRead, [&](const QByteArray& bytes) {
         if (output && outputError.isEmpty() && !WriteAll(*output, bytes))
             outputError = output->errorString();
     });
-    QObject::connect(&child, &ChildProcess::ErrorRead, [&kept](const QByteArray& bytes) {
+    QObject::connect(child.get(), &ProcessBackEnd::ErrorRead, [&kept](const QByteArray& bytes) {
         KeepStandardError(kept, bytes.constData(), bytes.size());
     });
+    QObject::connect(child.get(), &ProcessBackEnd::Done,
+                     [&](ProcessRun::Ending ending, int exitCode) {
+                         end = ChildEnd{ending, exitCode};
+                         Q_EMIT endNotifier.Ended();
+                     });
     QElapsedTimer clock;
     clock.start();
-    if (const std::optional<ChildProcess::StartError> error =
-            child.Start(request.commandLine, request.hiddenConsole))
+    if (const std::optional<ProcessBackEnd::StartError> error =
+            child->Start(request.commandLine, request.hiddenConsole))
         return NotStarted(*error);
 
     bool stopped = false;
     bool stillRunning = false;
     // The tool keeps running, and its pipes keep being emptied, while the question is open; it
     // may end meanwhile, and then it is not stopped.
-    while (!WaitForEnd(child, request.waitLimit)) {
-        if (AskToStop(request, child) && !child.HasEnded()) {
-            child.Kill();
-            stillRunning = !WaitForEnd(child, KilledChildWaitLimit);
+    while (!WaitForEnd(end, request.waitLimit)) {
+        if (AskToStop(request, endNotifier) && !end) {
+            child->Kill();
+            stillRunning = !WaitForEnd(end, setup.killedChildWaitLimit);
             stopped = true;
             break;
         }
     }
     ProcessRun run;
-    run.ending = stopped ? ProcessRun::Ending::TimedOut : child.Ending();
+    run.ending = stopped ? ProcessRun::Ending::TimedOut : end->ending;
     run.stillRunning = stillRunning;
-    run.exitCode = stopped ? 0 : child.ExitCode();
+    run.exitCode = stopped ? 0 : end->exitCode;
     run.duration = std::chrono::milliseconds(clock.elapsed());
     run.standardError = kept;
     run.outputError = outputError;

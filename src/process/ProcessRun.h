@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // How one run of a command line ended.
@@ -39,6 +40,7 @@ struct ProcessRun {
 inline constexpr std::chrono::milliseconds KilledChildWaitLimit = std::chrono::seconds(3);
 
 class EndNotifier;
+class ProcessBackEnd;
 class QIODevice;
 
 struct ProcessRequest {
@@ -63,12 +65,21 @@ inline void KeepStandardError(QByteArray& kept, const char* data, qsizetype size
         kept.append(data, std::min(room, size));
 }
 
+// What carries a run out beyond its request: the back end made for the run's child (without one,
+// the platform's own, MakePlatformChild) and how long a killed child is waited for. The program
+// keeps to the defaults; its tests script the child and wait less.
+struct ProcessRunSetup {
+    std::function<std::unique_ptr<ProcessBackEnd>()> makeBackEnd;
+    std::chrono::milliseconds killedChildWaitLimit = KilledChildWaitLimit;
+};
+
 // Starts the command line as a child process, its standard input the null device, and returns
 // once it has ended, or once the question at a wait mark has answered that it is to be stopped,
-// in which case the child is killed and waited for KilledChildWaitLimit at most. No shell is
-// involved. What the child writes to standard output goes to `output` when given and is dropped
-// otherwise; once a write there fails, the rest is dropped too and the run says why.
+// in which case the child is killed and waited for the setup's killedChildWaitLimit at most. No
+// shell is involved. What the child writes to standard output goes to `output` when given and is
+// dropped otherwise; once a write there fails, the rest is dropped too and the run says why.
 //
 // The caller's thread keeps running its event loop meanwhile, so that its windows paint and
 // answer the system: the caller keeps input away from whatever must not be used during the run.
-ProcessRun RunProcess(const ProcessRequest& request, QIODevice* output);
+ProcessRun RunProcess(const ProcessRequest& request, QIODevice* output,
+                      const ProcessRunSetup& setup = {});
