@@ -506,6 +506,7 @@ class TestCopyDecision : public QObject {
 private Q_SLOTS:
     void keepsEveryFileOnTheLocalDisk();
     void keepsEveryFileOnAnExfatImage();
+    void keepsAnEarlierCopyNamedInAnotherCase();
 
 private:
     void RunCases(const FolderKind& folder);
@@ -624,6 +625,37 @@ void TestCopyDecision::keepsEveryFileOnAnExfatImage() {
         QSKIP(qPrintable(QStringLiteral("No exFAT image can be mounted here: ") +
                          exfat->SkipReason()));
     RunCases({QStringLiteral("an exFAT image"), exfat->Path(), Qt::CaseInsensitive, false});
+}
+
+// Where names ignore case, Alpha.cod is alpha's earlier copy, written anew by the save: the
+// earlier bytes are kept under an earlier-copy name, not lost to the new copy.
+void TestCopyDecision::keepsAnEarlierCopyNamedInAnotherCase() {
+#ifdef Q_OS_WIN
+    const QString parent = QDir::tempPath();
+#else
+    const std::unique_ptr<MountedFolder> exfat = MountedFolder::Exfat(ExfatImageBytes);
+    if (exfat->Path().isEmpty())
+        QSKIP(qPrintable(QStringLiteral("No exFAT image can be mounted here: ") +
+                         exfat->SkipReason()));
+    const QString parent = exfat->Path();
+#endif
+    WindowlessProgram program(ToolWaitLimit, parent);
+    QCOMPARE(program.gate.NameCase(), Qt::CaseInsensitive);
+    program.window.retrieveFiles = [] {};
+    program.folder.WriteState(ModulesState({"alpha"}));
+    program.folder.WriteFile("Alpha.cod", "an earlier copy");
+    program.window.FillGrid({"Name", "Version", "Size"},
+                            {GridRow::FromFields(u"alpha", u"1.0", u"4  KB")});
+    RemoveSelectedModule(program.Context());
+
+    QCOMPARE(program.folder.Received(), (QList<QStringList>{{"-u", "-w", "save", "alpha"},
+                                                            {"-u", "-w", "erase", "-f", "alpha"}}));
+    QCOMPARE(FreshBytes("alpha.cod"), ModuleBytes("alpha"));
+    QCOMPARE(FreshBytes("Earlier copy 1 of Alpha.cod"), QByteArray("an earlier copy"));
+    QStringList copies = WorkingFolderFiles().keys();
+    copies.removeAll(QStringLiteral("JavaLoader.exe"));
+    QCOMPARE(copies.size(), 2);
+    QVERIFY(program.dialogs.shown.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCopyDecision)
