@@ -1,12 +1,12 @@
-// The operations against a device tool that misbehaves, on the recording window: every case ends
-// in the documented behaviour, a clear message or an error for the window's report, never a
+// The operations against a device tool that misbehaves, on the recording window and under the
+// window's error report: every case ends in the documented behaviour or a clear message, never a
 // crash, and the next operation works.
 #include "operations/EverydayOperations.h"
 #include "operations/ModuleListing.h"
 #include "sim/Module.h"
-#include "support/ErrorText.h"
 #include "support/ExpectedTexts.h"
 #include "support/WindowlessTest.h"
+#include "ui/ExceptionGuard.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +21,8 @@ using Shown = RecordingDialogs::Shown;
 
 namespace {
 
-// How the error ends that a listed size which is no number raises, whatever the size was.
-const QString NoNumberSuffix = QStringLiteral(" is not a valid floating point value");
+// How the report ends of a listed size that is no number, whatever the size was.
+const QString NoNumberSuffix = QStringLiteral(" is not a valid floating point value.");
 
 } // namespace
 
@@ -43,8 +43,8 @@ private:
     QStringList ListedNames() const;
     // Every row of the grid, heading included, as its cells.
     QList<QStringList> GridCells() const;
-    // Runs the listing; the error it raises for the window's report, empty when none.
-    QString RetrieveFileListingError();
+    // Runs the listing as the window runs a click's handler, an error ending in the report.
+    void ClickRetrieveFiles();
 };
 
 QStringList TestHostileTool::ListedNames() const {
@@ -61,8 +61,8 @@ QList<QStringList> TestHostileTool::GridCells() const {
     return rows;
 }
 
-QString TestHostileTool::RetrieveFileListingError() {
-    return ResultOrError([this] { RetrieveFileListing(m_program->Context()); });
+void TestHostileTool::ClickRetrieveFiles() {
+    RunGuarded(m_program->dialogs, [this] { RetrieveFileListing(m_program->Context()); });
 }
 
 void TestHostileTool::survivesAStrangeListing_data() {
@@ -95,16 +95,19 @@ void TestHostileTool::survivesAStrangeListing() {
     QFETCH(bool, noNumber);
     WindowlessProgram& program = *m_program;
     program.folder.WriteFaults("dir", faults);
-    const QString error = RetrieveFileListingError();
+    ClickRetrieveFiles();
 
     if (noNumber) {
-        QVERIFY2(error.endsWith(NoNumberSuffix), qPrintable(error));
+        QCOMPARE(program.dialogs.shown.size(), 1);
+        const Shown& report = program.dialogs.shown.first();
+        QCOMPARE(report.caption, QStringLiteral("Blumdrift"));
+        QCOMPARE(report.icon, MessageIcon::Error);
+        QVERIFY2(report.text.endsWith(NoNumberSuffix), qPrintable(report.text));
     } else {
-        QCOMPARE(error, QString());
+        const QList<Shown> told{{"message", "Error", message, MessageIcon::Error}};
+        QCOMPARE(program.dialogs.shown, message.isEmpty() ? QList<Shown>() : told);
         QCOMPARE(program.window.statusText, QString());
     }
-    const QList<Shown> told{{"message", "Error", message, MessageIcon::Error}};
-    QCOMPARE(program.dialogs.shown, message.isEmpty() ? QList<Shown>() : told);
     if (noNumber || !message.isEmpty()) {
         QCOMPARE(GridCells(), (QList<QStringList>{{"", "", ""}, {"", "", ""}}));
     } else {
@@ -118,8 +121,8 @@ void TestHostileTool::survivesAStrangeListing() {
              program.folder.State().value("modules").toArray().size() + 1);
 }
 
-// The size that is no number abandons the listing with an error for the window's report; the
-// grid, the record file and the status stay as the previous listing left them.
+// The size that is no number abandons the listing under the error report; the grid and the
+// record file stay as the previous listing left them, the status for the window to clear.
 void TestHostileTool::keepsThePreviousListingWhenALineIsBad() {
     WindowlessProgram& program = *m_program;
     program.folder.WriteFaults("dir", {{"rawStdout", "zeta 1.0 2048 \r\nAlpha 2.1 1536 \r\n"
@@ -130,8 +133,10 @@ void TestHostileTool::keepsThePreviousListingWhenALineIsBad() {
 
     program.folder.WriteFaults(
         "dir", {{"rawStdout", "Name\r\nfine 1.0 2048 \r\nBrokenModule 1.0.0 12x4 \r\n"}});
-    QCOMPARE(RetrieveFileListingError(), "'12x4'" + NoNumberSuffix);
-    QCOMPARE(program.dialogs.shown, QList<Shown>());
+    ClickRetrieveFiles();
+    QCOMPARE(
+        program.dialogs.shown,
+        (QList<Shown>{{"message", "Blumdrift", "'12x4'" + NoNumberSuffix, MessageIcon::Error}}));
     QCOMPARE(program.window.GridRowCount(), 4);
     QCOMPARE(program.window.GridRowCells(1), (QStringList{"Alpha", "2.1", "2  KB"}));
     QCOMPARE(program.folder.ReadFile(RecordFile), records);
@@ -206,13 +211,14 @@ void TestHostileTool::keepsTheEventLogWhateverItHolds() {
 }
 
 // Files the program must write are in the way (as root, permissions cannot stop it): the listing
-// raises an error that says why it stopped, and the grid keeps what it showed.
+// says why it stopped and the grid keeps what it showed.
 void TestHostileTool::reportsAWorkingFolderThatCannotBeWritten() {
     WindowlessProgram& program = *m_program;
     QVERIFY(QDir().mkdir(ListingCaptureFile));
-    QCOMPARE(RetrieveFileListingError(),
-             "FileListing.tmp in the working folder is a folder, so Blumdrift cannot write a file "
-             "of that name. JavaLoader.exe was not run.");
+    ClickRetrieveFiles();
+    QCOMPARE(program.dialogs.MessageTexts(),
+             QStringList{"FileListing.tmp in the working folder is a folder, so Blumdrift cannot "
+                         "write a file of that name. JavaLoader.exe was not run."});
     QCOMPARE(program.folder.Received(), QList<QStringList>());
     QVERIFY(QDir().rmdir(ListingCaptureFile));
 
@@ -221,15 +227,17 @@ void TestHostileTool::reportsAWorkingFolderThatCannotBeWritten() {
     QVERIFY(QFile::remove(RecordFile));
     QVERIFY(QDir().mkdir(RecordFile));
     program.folder.WriteFaults("dir", {{"rawStdout", "z 1 2048 \r\n"}});
-    QCOMPARE(RetrieveFileListingError(), "FLParsed.tmp in the working folder is a folder, so "
-                                         "Blumdrift cannot write a file of that name. " +
-                                             ListNotUpdated);
+    ClickRetrieveFiles();
+    const QString refused = "FLParsed.tmp in the working folder is a folder, so Blumdrift cannot "
+                            "write a file of that name. " +
+                            ListNotUpdated;
+    QCOMPARE(program.dialogs.MessageTexts().last(), refused);
     QCOMPARE(GridCells(), rows);
 
     QVERIFY(QDir().rmdir(RecordFile));
     RetrieveFileListing(program.Context());
     QCOMPARE(program.folder.ReadFile(RecordFile), QByteArray("z;1;2  KB;\r\n"));
-    QCOMPARE(program.dialogs.shown, QList<Shown>());
+    QCOMPARE(program.dialogs.MessageTexts().size(), 2);
 }
 
 void TestHostileTool::passesALongPasswordWithBlanksAndQuotesWhole() {
