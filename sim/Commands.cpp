@@ -24,18 +24,16 @@ Outcome Done(DeviceState& state, const QString& event, QStringList lines = {}) {
 QStringList ApplicationNames(const DeviceState& state) {
     QStringList names;
     for (const Module& module : state.modules) {
-        if (!module.system) {
+        if (!module.system)
             names.append(module.name);
-        }
     }
     return names;
 }
 
 Outcome Screenshot(const QString& fileName, DeviceState& state, const Faults& faults) {
     if (!faults.noScreenshot &&
-        !PaintHomeScreen(DeviceNow(state).time(), ApplicationNames(state)).save(fileName, "BMP")) {
+        !PaintHomeScreen(DeviceNow(state).time(), ApplicationNames(state)).save(fileName, "BMP"))
         return Failure(QStringLiteral("Error: cannot write ") + fileName);
-    }
     return Done(state, QStringLiteral("Screenshot taken"));
 }
 
@@ -48,9 +46,8 @@ QString ModuleNameFor(const QString& path) {
 Outcome Load(const QString& path, DeviceState& state) {
     QFile file(path);
     const QString name = ModuleNameFor(path);
-    if (name.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    if (name.isEmpty() || !file.open(QIODevice::ReadOnly))
         return Failure(QStringLiteral("Error: cannot load ") + path);
-    }
     const QByteArray bytes = file.readAll();
     const Module module{name, QStringLiteral("1.0.0"), bytes.size(), false};
     state.modules.removeIf([&](const Module& existing) { return existing.name == name; });
@@ -78,9 +75,8 @@ QString PartFileName(const QString& name, qsizetype part) {
 
 Outcome Save(const QString& name, DeviceState& state, const Faults& faults) {
     const Module* module = FindModule(state, name);
-    if (module == nullptr) {
+    if (module == nullptr)
         return Failure(QStringLiteral("Error: no module named ") + name);
-    }
     const QByteArray bytes = faults.saveEmpty ? QByteArray() : ModuleBytes(*module, state);
     if (faults.saveFragmentBytes) {
         WriteFile(PartFileName(name, 0), bytes.left(*faults.saveFragmentBytes));
@@ -89,25 +85,22 @@ Outcome Save(const QString& name, DeviceState& state, const Faults& faults) {
     }
     const qsizetype partSize = qMax<qsizetype>(1, faults.savePartBytes.value_or(bytes.size()));
     for (qsizetype part = 0; part == 0 || part * partSize < bytes.size(); ++part) {
-        if (!WriteFile(PartFileName(name, part), bytes.mid(part * partSize, partSize))) {
+        if (!WriteFile(PartFileName(name, part), bytes.mid(part * partSize, partSize)))
             return Failure(QStringLiteral("Error: cannot write ") + PartFileName(name, part));
-        }
     }
     return Done(state, QStringLiteral("Module saved: ") + name);
 }
 
 Outcome Erase(const QString& name, DeviceState& state) {
-    if (state.modules.removeIf([&](const Module& module) { return module.name == name; }) == 0) {
+    if (state.modules.removeIf([&](const Module& module) { return module.name == name; }) == 0)
         return Failure(QStringLiteral("Error: no module named ") + name);
-    }
     state.moduleData.remove(name);
     return Done(state, QStringLiteral("Module erased: ") + name);
 }
 
 Outcome WipeApplications(DeviceState& state) {
-    for (const QString& name : ApplicationNames(state)) {
+    for (const QString& name : ApplicationNames(state))
         state.moduleData.remove(name);
-    }
     state.modules.removeIf([](const Module& module) { return !module.system; });
     return Done(state, QStringLiteral("Applications wiped"));
 }
@@ -115,12 +108,10 @@ Outcome WipeApplications(DeviceState& state) {
 } // namespace
 
 Outcome RunCommand(const Request& request, DeviceState& state, const Faults& faults) {
-    if (!state.attached) {
+    if (!state.attached)
         return Failure(QStringLiteral("Error: no device attached"));
-    }
-    if (request.password != state.password) {
+    if (request.password != state.password)
         return Failure(QStringLiteral("Error: invalid password"));
-    }
     switch (request.command) {
     case Command::DeviceInfo:
         return Done(state, QStringLiteral("Device information read"),

@@ -62,9 +62,8 @@ constexpr ModuleRow DefaultModules[] = {
 
 QJsonArray DefaultModuleArray() {
     QJsonArray modules;
-    for (const ModuleRow& row : DefaultModules) {
+    for (const ModuleRow& row : DefaultModules)
         modules.append(ModuleToJson({row.name, row.version, row.size, row.system}));
-    }
     return modules;
 }
 

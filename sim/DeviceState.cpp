@@ -8,9 +8,8 @@ namespace {
 
 QStringList ToStringList(const QJsonValue& value) {
     QStringList strings;
-    for (const QJsonValue& item : value.toArray()) {
+    for (const QJsonValue& item : value.toArray())
         strings.append(item.toString());
-    }
     return strings;
 }
 
@@ -26,9 +25,8 @@ QList<Module> ToModules(const QJsonValue& value) {
 
 QJsonArray ToJson(const QList<Module>& modules) {
     QJsonArray array;
-    for (const Module& module : modules) {
+    for (const Module& module : modules)
         array.append(ModuleToJson(module));
-    }
     return array;
 }
 
@@ -36,9 +34,8 @@ QJsonArray ToJson(const QList<Module>& modules) {
 
 DeviceState StateFromJson(const QJsonObject& object) {
     QJsonObject full = DefaultDeviceJson();
-    for (auto it = object.begin(); it != object.end(); ++it) {
+    for (auto it = object.begin(); it != object.end(); ++it)
         full.insert(it.key(), it.value());
-    }
     return {
         full["osVersion"].toString(),   full["password"].toString(),
         full["attached"].toBool(),      ToModules(full["modules"]),
@@ -65,9 +62,8 @@ QJsonObject StateToJson(const DeviceState& state) {
 
 const Module* FindModule(const DeviceState& state, const QString& name) {
     for (const Module& module : state.modules) {
-        if (module.name == name) {
+        if (module.name == name)
             return &module;
-        }
     }
     return nullptr;
 }

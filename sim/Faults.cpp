@@ -21,13 +21,11 @@ std::optional<qint64> Integer(const QJsonObject& knobs, const char* key) {
 }
 
 std::optional<QStringList> Lines(const QJsonValue& value) {
-    if (!value.isArray()) {
+    if (!value.isArray())
         return std::nullopt;
-    }
     QStringList lines;
-    for (const QJsonValue& line : value.toArray()) {
+    for (const QJsonValue& line : value.toArray())
         lines.append(line.toString());
-    }
     return lines;
 }
 
@@ -55,9 +53,8 @@ QByteArray Filler(qint64 count) {
 
 Faults FaultsFor(const QJsonObject& knobs, const QString& commandWord) {
     const QJsonValue command = knobs["command"];
-    if (!command.isUndefined() && command.toString() != commandWord) {
+    if (!command.isUndefined() && command.toString() != commandWord)
         return {};
-    }
     const QJsonValue raw = knobs["rawStdout"];
     const QJsonValue error = knobs["standardError"];
     return {
@@ -78,26 +75,22 @@ Faults FaultsFor(const QJsonObject& knobs, const QString& commandWord) {
 }
 
 void ActBeforeAnswering(const Faults& faults) {
-    if (faults.crash) {
+    if (faults.crash)
         Crash();
-    }
     std::this_thread::sleep_for(std::chrono::duration<double>(faults.hangSeconds));
 }
 
 QByteArray ShapeStdout(const QStringList& lines, const Faults& faults) {
-    if (faults.rawStdout) {
+    if (faults.rawStdout)
         return *faults.rawStdout;
-    }
-    if (faults.garbageBytes) {
+    if (faults.garbageBytes)
         return PseudoRandomBytes(*faults.garbageBytes, GarbageSeed);
-    }
     QByteArray output;
     for (const QString& line : lines) {
         // Text in the user's code page, as a console program writes it.
         output += line.toLocal8Bit() + "\r\n";
     }
-    if (faults.oversizedOutputBytes && *faults.oversizedOutputBytes > output.size()) {
+    if (faults.oversizedOutputBytes && *faults.oversizedOutputBytes > output.size())
         output += Filler(*faults.oversizedOutputBytes - output.size());
-    }
     return output;
 }

@@ -19,9 +19,8 @@ constexpr Glyph Colon = {"...", ".#.", "...", ".#.", "..."};
 constexpr Glyph Blank = {"...", "...", "...", "...", "..."};
 
 const Glyph& GlyphFor(QChar character) {
-    if (character.isDigit()) {
+    if (character.isDigit())
         return Digits[character.digitValue()];
-    }
     return character == QLatin1Char(':') ? Colon : Blank;
 }
 

@@ -14,8 +14,7 @@ QByteArray PseudoRandomBytes(qint64 count, quint32 seed) {
 
 quint32 SeedFor(const QString& text) {
     quint32 hash = 2166136261u;
-    for (const char byte : text.toUtf8()) {
+    for (const char byte : text.toUtf8())
         hash = (hash ^ quint8(byte)) * 16777619u;
-    }
     return hash;
 }

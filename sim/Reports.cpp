@@ -24,9 +24,8 @@ QStringList Group(const QString& title, const DeviceState& state, bool system) {
 
 qint64 FreeMemory(const DeviceState& state) {
     qint64 used = 0;
-    for (const Module& module : state.modules) {
+    for (const Module& module : state.modules)
         used += module.size;
-    }
     return MemoryBytes - used;
 }
 

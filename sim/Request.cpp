@@ -34,19 +34,15 @@ QStringList Pattern(const Syntax& syntax) {
 std::optional<QString> MatchOperand(const Syntax& syntax, const QStringList& words) {
     const QStringList pattern = Pattern(syntax);
     const bool takesOperand = *syntax.operand != '\0';
-    if (words.size() != pattern.size()) {
+    if (words.size() != pattern.size())
         return std::nullopt;
-    }
     const qsizetype fixed = pattern.size() - (takesOperand ? 1 : 0);
-    if (words.first(fixed) != pattern.first(fixed)) {
+    if (words.first(fixed) != pattern.first(fixed))
         return std::nullopt;
-    }
-    if (!takesOperand) {
+    if (!takesOperand)
         return QString();
-    }
-    if (words.last().isEmpty()) {
+    if (words.last().isEmpty())
         return std::nullopt;
-    }
     return words.last();
 }
 
@@ -54,22 +50,19 @@ std::optional<QString> MatchOperand(const Syntax& syntax, const QStringList& wor
 
 std::optional<Request> ParseRequest(const QStringList& arguments) {
     if (arguments.size() < 3 || arguments[0] != QLatin1String("-u") ||
-        !arguments[1].startsWith(QLatin1String("-w"))) {
+        !arguments[1].startsWith(QLatin1String("-w")))
         return std::nullopt;
-    }
     const QStringList words = arguments.sliced(2);
     for (const Syntax& syntax : Syntaxes) {
-        if (const std::optional<QString> operand = MatchOperand(syntax, words)) {
+        if (const std::optional<QString> operand = MatchOperand(syntax, words))
             return Request{arguments[1].sliced(2), syntax.command, words.first(), *operand};
-        }
     }
     return std::nullopt;
 }
 
 QString UsageText() {
     QString text = QStringLiteral("usage: JavaLoader -u -w<password> COMMAND\ncommands:\n");
-    for (const Syntax& syntax : Syntaxes) {
+    for (const Syntax& syntax : Syntaxes)
         text += QStringLiteral("  ") + Pattern(syntax).join(QLatin1Char(' ')) + QLatin1Char('\n');
-    }
     return text;
 }

@@ -13,16 +13,13 @@ bool HasState() {
 
 std::optional<QJsonObject> ReadState() {
     QFile file(StateFileName);
-    if (!HasState()) {
+    if (!HasState())
         return QJsonObject();
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    }
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    if (!document.isObject()) {
+    if (!document.isObject())
         return std::nullopt;
-    }
     return document.object();
 }
 
@@ -34,9 +31,8 @@ bool WriteState(const QJsonObject& state) {
 
 bool AppendReceived(QStringList arguments) {
     if (arguments.size() > 1 && arguments[1].startsWith(QStringLiteral("-w")) &&
-        arguments[1].size() > 2) {
+        arguments[1].size() > 2)
         arguments[1] = QStringLiteral("-w") + PasswordMask;
-    }
     QFile file(ReceivedLogName);
     const QByteArray line =
         QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact) + '\n';

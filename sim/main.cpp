@@ -39,14 +39,12 @@ QStringList Arguments(int argc, char* argv[]) {
     Q_UNUSED(argv);
     int count = 0;
     wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
-    for (int i = 1; i < count; ++i) {
+    for (int i = 1; i < count; ++i)
         arguments.append(QString::fromWCharArray(words[i]));
-    }
     LocalFree(words);
 #else
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    }
 #endif
     return arguments;
 }
@@ -59,13 +57,11 @@ int main(int argc, char* argv[]) {
 #endif
     const QStringList arguments = Arguments(argc, argv);
 #ifdef Q_OS_WIN
-    if (!WorkingFolder::AppendCommandLine(QString::fromWCharArray(GetCommandLineW()))) {
+    if (!WorkingFolder::AppendCommandLine(QString::fromWCharArray(GetCommandLineW())))
         return SetupError(QStringLiteral("cannot append to ") + WorkingFolder::CommandLineLogName);
-    }
 #endif
-    if (!WorkingFolder::AppendReceived(arguments)) {
+    if (!WorkingFolder::AppendReceived(arguments))
         return SetupError(QStringLiteral("cannot append to ") + WorkingFolder::ReceivedLogName);
-    }
     const std::optional<Request> request = ParseRequest(arguments);
     if (!request) {
         Write(stderr, UsageText().toUtf8());
@@ -73,24 +69,20 @@ int main(int argc, char* argv[]) {
     }
     const bool firstUse = !WorkingFolder::HasState();
     const std::optional<QJsonObject> stored = WorkingFolder::ReadState();
-    if (!stored) {
+    if (!stored)
         return SetupError(WorkingFolder::StateFileName + QStringLiteral(" holds no JSON object"));
-    }
     DeviceState state = StateFromJson(*stored);
     const QJsonObject loaded = StateToJson(state);
     const Faults faults = FaultsFor(state.faults, request->word);
     ActBeforeAnswering(faults);
     const Outcome outcome = RunCommand(*request, state, faults);
     const QJsonObject updated = StateToJson(state);
-    if ((firstUse || updated != loaded) && !WorkingFolder::WriteState(updated)) {
+    if ((firstUse || updated != loaded) && !WorkingFolder::WriteState(updated))
         return SetupError(QStringLiteral("cannot write ") + WorkingFolder::StateFileName);
-    }
     Write(stdout, ShapeStdout(outcome.lines, faults));
-    if (faults.standardError) {
+    if (faults.standardError)
         Write(stderr, *faults.standardError);
-    }
-    if (!outcome.error.isEmpty()) {
+    if (!outcome.error.isEmpty())
         Write(stderr, outcome.error.toLocal8Bit() + '\n');
-    }
     return faults.exitStatus.value_or(outcome.status);
 }

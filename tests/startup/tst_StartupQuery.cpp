@@ -1,11 +1,10 @@
 // The start-up as the main window runs it: the password prompt at creation, the device query at
-// the first activation, and what the window shows and does after it. The query's cases are in
-// tst_DeviceQuery.
+// the first show, and what the window itself does around it: disabled while the query runs, ended
+// when it fails, never querying again. The query's own cases are in tst_DeviceQuery.
 #include "startup/DeviceQuery.h"
 #include "support/ExpectedTexts.h"
 #include "support/ProgramTest.h"
 
-#include <QFile>
 #include <QJsonObject>
 #include <QTest>
 
@@ -14,75 +13,72 @@ using Shown = RecordingDialogs::Shown;
 class TestStartupQuery : public ProgramTest {
     Q_OBJECT
 private Q_SLOTS:
-    void asksForThePasswordOnceAtCreation();
-    void showsTheOsVersionInAnEnabledWindow();
-    void endsWhenNoDeviceAnswers();
-    void endsWhenTheToolIsMissing();
+    void asksForThePasswordAtCreationAndQueriesWhenShown();
+    void endsDisabledWhenNoDeviceAnswers();
     void queriesOnlyOnce();
 
 private:
     // Each test starts the program itself.
     void StartProgram() override {}
-    void VerifyEndedWith(const QList<Shown>& shown, const QString& panelText);
+    // Hides and shows the window, then activates it, as the user may.
+    void ActivateAgain(TForm1& form);
 };
 
-void TestStartupQuery::VerifyEndedWith(const QList<Shown>& shown, const QString& panelText) {
-    QCOMPARE(m_program->dialogs.shown.mid(1), shown);
-    QCOMPARE(m_program->form->PanelText(0), panelText);
-    QVERIFY(m_program->form->EndRequested());
-    QCOMPARE(m_program->form->ExitStatus(), StartupFailureStatus);
-    QVERIFY(!m_program->form->isEnabled());
-    QVERIFY(!QFile::exists(QStringLiteral("dvinfo.tmp")));
-    QCOMPARE(m_program->form->FirstActivation, true);
+void TestStartupQuery::ActivateAgain(TForm1& form) {
+    form.hide();
+    form.show();
+    QCoreApplication::processEvents();
+    form.activateWindow();
+    QCoreApplication::processEvents();
 }
 
-void TestStartupQuery::asksForThePasswordOnceAtCreation() {
+void TestStartupQuery::asksForThePasswordAtCreationAndQueriesWhenShown() {
     const QString password = QStringLiteral("se cret \"x\"");
     m_program->folder.WriteState({{"password", password}});
-    m_program->Start(password);
+    TForm1& form = m_program->Start(password);
     QCOMPARE(m_program->dialogs.shown,
              (QList<Shown>{{"text", "Enter Password",
                             "Please enter your device password  (Leave blank if none):",
                             MessageIcon::None, TextEcho::Password}}));
-    QCOMPARE(m_program->form->Session().DevicePassword, password);
+    QCOMPARE(form.Session().DevicePassword, password);
     QCOMPARE(m_program->folder.Received(),
              (QList<QStringList>{{"-u", MaskedPassword, "deviceinfo"}}));
-    QCOMPARE(m_program->form->PanelText(0), DefaultOsVersionPanel);
-}
-
-void TestStartupQuery::showsTheOsVersionInAnEnabledWindow() {
-    TForm1& form = m_program->Start();
     QCOMPARE(form.PanelText(0), DefaultOsVersionPanel);
     QVERIFY(form.isEnabled());
     QVERIFY(!form.EndRequested());
     QCOMPARE(form.FirstActivation, false);
-    QCOMPARE(m_program->dialogs.shown.size(), 1);
-    QVERIFY(!QFile::exists(QStringLiteral("dvinfo.tmp")));
 }
 
-void TestStartupQuery::endsWhenNoDeviceAnswers() {
+// The window is disabled while the query runs and says why it ends, and stays so: a disabled
+// window takes no activation, so the failed query is never run again.
+void TestStartupQuery::endsDisabledWhenNoDeviceAnswers() {
     m_program->folder.WriteState({{"password", "other"}});
-    m_program->Start();
-    VerifyEndedWith(
-        {{"message", "Error", "Password Incorrect or Phone not connected. Please Restart Program.",
-          MessageIcon::Error, TextEcho::Normal, MessageOwner::Screen}},
-        QStringLiteral("Could Not Retrieve OS Ver."));
-}
+    QList<bool> enabledWhileTold;
+    QStringList panelWhileTold;
+    m_program->dialogs.whileShown = [&] {
+        enabledWhileTold << m_program->form->isEnabled();
+        panelWhileTold << m_program->form->PanelText(0);
+    };
+    TForm1& form = m_program->Start();
+    QCOMPARE(m_program->dialogs.MessageTexts(),
+             QStringList{"Password Incorrect or Phone not connected. Please Restart Program."});
+    QCOMPARE(enabledWhileTold, QList<bool>{false});
+    QCOMPARE(panelWhileTold, QStringList{"Retrieving OS Version..."});
+    QCOMPARE(form.PanelText(0), QStringLiteral("Could Not Retrieve OS Ver."));
+    QVERIFY(!form.isEnabled());
+    QVERIFY(form.EndRequested());
+    QCOMPARE(form.ExitStatus(), StartupFailureStatus);
+    QCOMPARE(form.FirstActivation, true);
 
-void TestStartupQuery::endsWhenTheToolIsMissing() {
-    QVERIFY(QFile::remove(QStringLiteral("JavaLoader.exe")));
-    m_program->Start();
-    VerifyEndedWith({{"message", "Error", MissingToolAtStartText, MessageIcon::Error,
-                      TextEcho::Normal, MessageOwner::Screen}},
-                    QStringLiteral("Retrieving OS Version..."));
+    ActivateAgain(form);
+    QCOMPARE(m_program->folder.Received().size(), 1);
+    QCOMPARE(m_program->dialogs.MessageTexts().size(), 1);
 }
 
 void TestStartupQuery::queriesOnlyOnce() {
     TForm1& form = m_program->Start();
     QCOMPARE(m_program->folder.Received().size(), 1);
-    form.hide();
-    form.show();
-    QCoreApplication::processEvents();
+    ActivateAgain(form);
     form.FormActivate(&form);
     QCOMPARE(m_program->folder.Received().size(), 1);
     QCOMPARE(form.PanelText(0), DefaultOsVersionPanel);

@@ -1,6 +1,6 @@
 // The windows as laid out in the fonts the package depends on: every caption fits its control,
-// no two sibling controls overlap, every control lies inside its parent, and the geometry is the
-// one checked in beside this suite (Layout.txt).
+// no two sibling controls overlap, every control lies inside its parent, and the geometry, look
+// and settings are the ones checked in beside this suite (Layout.txt).
 #include "operations/StatusKind.h"
 #include "support/ProgramTest.h"
 #include "ui/controls/PanelStatusBar.h"
@@ -9,11 +9,14 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMap>
+#include <QMetaEnum>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionTab>
 #include <QTabBar>
@@ -99,6 +102,8 @@ QString CutCaption(QWidget& widget) {
 }
 
 QString Caption(const QWidget& widget) {
+    if (widget.isWindow())
+        return widget.windowTitle();
     if (const auto* label = qobject_cast<const QLabel*>(&widget))
         return label->text();
     if (const auto* button = qobject_cast<const QPushButton*>(&widget))
@@ -113,18 +118,37 @@ QString Caption(const QWidget& widget) {
     return tabs.join(QStringLiteral(" | "));
 }
 
+QString SizeText(QSize size) {
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+int MenuHeight(const QWidget& window) {
+    const auto* main = qobject_cast<const QMainWindow*>(&window);
+    return main && main->menuWidget() ? main->menuWidget()->height() : 0;
+}
+
 // Where the control lies in its parent; its size is left out where the font decides it (a label
 // sized to its text, a page sized by its tab bar), its place where the parent decides it.
 QString Geometry(const QWidget& widget) {
-    const QString size = QStringLiteral(" size %1x%2").arg(widget.width()).arg(widget.height());
-    // A window that may be resized has the menu's height in its own, which is the font's.
-    if (widget.isWindow())
-        return widget.minimumSize() == widget.maximumSize() ? size : QString();
-    // The menu bar and status bar span the window; the menu bar's height is the font's.
-    if (qobject_cast<const QMainWindow*>(widget.parentWidget())) {
-        const bool fixedHeight = widget.minimumHeight() == widget.maximumHeight();
-        return QStringLiteral(" width %1").arg(widget.width()) +
-               (fixedHeight ? QStringLiteral(" height %1").arg(widget.height()) : QString());
+    const QString size = QStringLiteral(" size ") + SizeText(widget.size());
+    if (widget.isWindow()) {
+        if (widget.minimumSize() == widget.maximumSize())
+            return size;
+        // A window that may be resized has the menu's height, which is the font's, in its own:
+        // what it is given is the room below the menu.
+        const QSize menu(0, MenuHeight(widget));
+        return QStringLiteral(" size %1%2, from %3 to %4")
+            .arg(SizeText(widget.size() - menu),
+                 menu.height() == 0 ? QString() : QStringLiteral(" below the menu"),
+                 SizeText(widget.minimumSize() - menu), SizeText(widget.maximumSize() - menu));
+    }
+    // The menu bar spans the window, its height the font's; a bar of fixed height lies where the
+    // window puts it, counted from below the menu.
+    if (const QWidget* window = widget.parentWidget(); qobject_cast<const QMainWindow*>(window)) {
+        if (widget.minimumHeight() != widget.maximumHeight())
+            return QStringLiteral(" width %1").arg(widget.width());
+        return QStringLiteral(" at %1,%2").arg(widget.x()).arg(widget.y() - MenuHeight(*window)) +
+               size;
     }
     if (qobject_cast<const QStackedWidget*>(widget.parentWidget()))
         return {};
@@ -134,28 +158,114 @@ QString Geometry(const QWidget& widget) {
     return sizedByText ? at : at + size;
 }
 
+// A label's text where it is not at the left, middle: the warnings are centred.
+QString Alignment(const QWidget& widget) {
+    const auto* label = qobject_cast<const QLabel*>(&widget);
+    if (!label)
+        return {};
+    QString text;
+    const Qt::Alignment alignment = label->alignment();
+    if (alignment & Qt::AlignHCenter)
+        text += QStringLiteral(" centred");
+    else if (alignment & Qt::AlignRight)
+        text += QStringLiteral(" right-aligned");
+    if (alignment & Qt::AlignTop)
+        text += QStringLiteral(" at the top");
+    else if (alignment & Qt::AlignBottom)
+        text += QStringLiteral(" at the bottom");
+    return text;
+}
+
+QString Frame(const QWidget& widget) {
+    const auto* frame = qobject_cast<const QFrame*>(&widget);
+    if (!frame || frame->frameShape() == QFrame::NoFrame)
+        return {};
+    switch (frame->frameShadow()) {
+    case QFrame::Sunken:
+        return QStringLiteral(" sunken");
+    case QFrame::Raised:
+        return QStringLiteral(" raised");
+    case QFrame::Plain:
+        break;
+    }
+    return QStringLiteral(" framed");
+}
+
+// The text colour where a control sets its own rather than taking its parent's.
+QString OwnTextColour(const QWidget& widget) {
+    const QPalette& palette = widget.palette();
+    if (!palette.isBrushSet(QPalette::Active, QPalette::WindowText))
+        return {};
+    const QColor colour = palette.color(QPalette::WindowText);
+    if (const QWidget* parent = widget.parentWidget(); parent && !widget.isWindow()) {
+        const QPalette& inherited = parent->palette();
+        if (inherited.isBrushSet(QPalette::Active, QPalette::WindowText) &&
+            inherited.color(QPalette::WindowText) == colour)
+            return {};
+    }
+    return QStringLiteral(" text colour ") + colour.name();
+}
+
+// How high the grid's rows are, how they are picked, and what of the grid is left out.
+QString GridBehaviour(const QTableView& grid) {
+    QString text = QStringLiteral(" columns");
+    for (int column = 0; column < grid.model()->columnCount(); ++column)
+        text += u' ' + QString::number(grid.columnWidth(column));
+    text += QStringLiteral(", rows %1 high, %2 of %3, %4")
+                .arg(grid.verticalHeader()->defaultSectionSize())
+                .arg(QString::fromLatin1(
+                    QMetaEnum::fromType<QAbstractItemView::SelectionMode>().valueToKey(
+                        grid.selectionMode())))
+                .arg(QString::fromLatin1(
+                    QMetaEnum::fromType<QAbstractItemView::SelectionBehavior>().valueToKey(
+                        grid.selectionBehavior())))
+                .arg(QString::fromLatin1(
+                    QMetaEnum::fromType<QAbstractItemView::EditTriggers>().valueToKeys(
+                        int(grid.editTriggers()))));
+    if (!grid.showGrid())
+        text += QStringLiteral(", no grid lines");
+    if (grid.verticalHeader()->isHidden())
+        text += QStringLiteral(", no row heading");
+    if (grid.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+        text += QStringLiteral(", no horizontal scroll bar");
+    return text;
+}
+
 void DescribeChildren(const QWidget& parent, int depth, QStringList& lines);
 
+// The name a control is described by: a status panel has none of its own.
+QString Name(const QWidget& widget) {
+    return qobject_cast<const StatusPanel*>(&widget) ? QStringLiteral("panel")
+                                                     : widget.objectName();
+}
+
 // One line a control, its children indented below it: name, geometry, caption, the grid's column
-// widths, and the font where it differs from its parent's.
+// widths and behaviour, how it is framed, coloured and aligned, whether it is hidden, and the
+// font where it differs from its parent's.
 void Describe(const QWidget& widget, int depth, QStringList& lines) {
-    QString line = QString(2 * depth, u' ') + widget.objectName() + Geometry(widget);
+    QString line = QString(2 * depth, u' ') + Name(widget) + Geometry(widget);
     if (QString caption = Caption(widget); !caption.isEmpty())
         line += QStringLiteral(" \"%1\"").arg(
             caption.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n")));
-    if (const auto* grid = qobject_cast<const QTableView*>(&widget)) {
-        line += QStringLiteral(" columns");
-        for (int column = 0; column < grid->model()->columnCount(); ++column)
-            line += u' ' + QString::number(grid->columnWidth(column));
-    }
-    const QFont font = widget.font();
-    if (font == QApplication::font())
-        line += QStringLiteral(" font of the desktop");
-    else if (widget.isWindow() || font != widget.parentWidget()->font())
-        line += QStringLiteral(" font %1 %2px%3")
-                    .arg(font.family())
-                    .arg(font.pixelSize())
-                    .arg(font.bold() ? QStringLiteral(" bold") : QString());
+    if (widget.isWindow() && !widget.windowIcon().isNull())
+        line += QStringLiteral(" with an icon");
+    if (const auto* grid = qobject_cast<const QTableView*>(&widget))
+        line += GridBehaviour(*grid);
+    if (const auto* bar = qobject_cast<const QStatusBar*>(&widget); bar && bar->isSizeGripEnabled())
+        line += QStringLiteral(" with a size grip");
+    line += Frame(widget) + OwnTextColour(widget) + Alignment(widget);
+    // A page behind another is hidden by its tab widget, a window until it is shown.
+    if (widget.isHidden() && !widget.isWindow() &&
+        !qobject_cast<const QStackedWidget*>(widget.parentWidget()))
+        line += QStringLiteral(" hidden");
+    if (const QFont font = widget.font();
+        widget.isWindow() || font != widget.parentWidget()->font())
+        line += font == QApplication::font()
+                    ? QStringLiteral(" font of the desktop")
+                    : QStringLiteral(" font %1 %2px%3")
+                          .arg(font.family())
+                          .arg(font.pixelSize())
+                          .arg(font.bold() ? QStringLiteral(" bold") : QString());
     lines << line;
     DescribeChildren(widget, depth + 1, lines);
 }
@@ -176,10 +286,10 @@ void DescribeChildren(const QWidget& parent, int depth, QStringList& lines) {
     for (const QWidget* widget : std::as_const(children)) {
         if (widget->isWindow())
             continue;
-        if (!IsControl(*widget))
-            DescribeChildren(*widget, depth, lines);
-        else if (!widget->isHidden() || qobject_cast<const QStackedWidget*>(&parent))
+        if (IsControl(*widget) || qobject_cast<const StatusPanel*>(widget))
             Describe(*widget, depth, lines);
+        else
+            DescribeChildren(*widget, depth, lines);
     }
 }
 
@@ -288,10 +398,27 @@ void TestLayout::everyControlLiesInsideItsParent() {
 
 // A change of place, size, caption or font shows here as a line of difference; what the windows
 // have now is written beside the suite's binary to look at, or to check in when it is meant.
+// A window that may be resized is described again at its largest, by the lines that differ.
 void TestLayout::matchesTheCheckedInLayout() {
     QStringList lines;
-    for (QWidget* window : Windows())
-        Describe(*window, 0, lines);
+    for (QWidget* window : Windows()) {
+        // The progress bar takes its place over its panel when the panel is painted.
+        window->repaint();
+        QStringList design;
+        Describe(*window, 0, design);
+        lines << design;
+        if (window->minimumSize() == window->maximumSize())
+            continue;
+        window->resize(window->maximumSize());
+        window->repaint();
+        QStringList largest;
+        Describe(*window, 0, largest);
+        lines << window->objectName() + QStringLiteral(" at its largest, where it differs:");
+        for (const QString& line : std::as_const(largest)) {
+            if (!design.contains(line))
+                lines << line;
+        }
+    }
     const QString actual = lines.join(u'\n') + u'\n';
     QFile expected(QFINDTESTDATA("Layout.txt"));
     const QString checkedIn =

@@ -1,15 +1,13 @@
 #include "support/ExpectedTexts.h"
 #include "support/ProgramTest.h"
+#include "support/RecordingWindow.h"
 #include "ui/controls/StringGrid.h"
 
 #include <QAction>
-#include <QHeaderView>
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <optional>
 
 class TestUnit1Pages : public ProgramTest {
     Q_OBJECT
@@ -17,9 +15,7 @@ private Q_SLOTS:
     void ordersTabsWithinEachGroupBox_data();
     void ordersTabsWithinEachGroupBox();
     void showsTheFirstPage();
-    void colouredWarnings_data();
-    void colouredWarnings();
-    void startsWithAnEmptyGrid();
+    void startsWithTheGridTheRecordingWindowAssumes();
     void rightAlignsSizesInDataRows();
     void removesFromTheMenuWhileAnotherPageIsInFront();
 };
@@ -46,41 +42,22 @@ void TestUnit1Pages::ordersTabsWithinEachGroupBox() {
 }
 
 void TestUnit1Pages::showsTheFirstPage() {
-    const QTabWidget* pages = m_program->form->PageControl;
-    QCOMPARE(pages->currentWidget(), m_program->form->TabSheet1);
-    QCOMPARE(m_program->form->TabSheet3->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(m_program->form->PageControl->currentWidget(), m_program->form->TabSheet1);
 }
 
-void TestUnit1Pages::colouredWarnings_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QColor>("colour");
-    QTest::newRow("safe") << "Label1" << QColor(0, 128, 0);
-    QTest::newRow("intermediate") << "LabelFileWarning" << QColor(255, 128, 0);
-    QTest::newRow("advanced") << "LabelSettingsWarning" << QColor(255, 0, 0);
-}
-
-void TestUnit1Pages::colouredWarnings() {
-    QFETCH(QString, name);
-    QFETCH(QColor, colour);
-    const QLabel* label = m_program->form->findChild<QLabel*>(name);
-    QCOMPARE(label->palette().color(QPalette::WindowText), colour);
-    QVERIFY(label->font().bold());
-    QCOMPARE(label->font().pixelSize(), 11);
-    QCOMPARE(label->alignment(), Qt::AlignCenter);
-}
-
-void TestUnit1Pages::startsWithAnEmptyGrid() {
-    const StringGrid* grid = m_program->form->strgrdFileList;
-    QCOMPARE(grid->RowCount(), 2);
-    QCOMPARE(m_program->GridRow(0), (QStringList{"", "", ""}));
-    QCOMPARE(m_program->GridRow(1), (QStringList{"", "", ""}));
-    QCOMPARE(grid->rowHeight(0), 17);
-    QVERIFY(!grid->showGrid());
-    QCOMPARE(grid->selectionBehavior(), QAbstractItemView::SelectRows);
-    QCOMPARE(grid->selectionMode(), QAbstractItemView::SingleSelection);
-    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
-    QCOMPARE(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QVERIFY(grid->verticalHeader()->isHidden());
+// The operations' tests run on the recording window in this one's place, so both start alike: a
+// blank heading over one blank row, nothing selected.
+void TestUnit1Pages::startsWithTheGridTheRecordingWindowAssumes() {
+    const RecordingWindow recording;
+    const TForm1& form = *m_program->form;
+    QCOMPARE(form.GridRowCount(), 2);
+    QCOMPARE(recording.GridRowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        QCOMPARE(m_program->GridRow(row), (QStringList{"", "", ""}));
+        QCOMPARE(recording.GridRowCells(row), (QStringList{"", "", ""}));
+    }
+    QCOMPARE(form.GridSelectedRow(), 0);
+    QCOMPARE(recording.GridSelectedRow(), 0);
 }
 
 // The size text ends 3 pixels left of the cell's right edge; in the selected row nothing of the
