@@ -1,7 +1,7 @@
 // A removal's copy decision as a property: from fixed seeds, random folder contents, listed
 // modules and save outcomes, and one invariant over the whole folder after each removal. Run on
 // the local disk and on an exFAT image, whose names ignore case as Windows's do.
-#include "bridge/AppError.h"
+#include "base/AppError.h"
 #include "operations/GridRow.h"
 #include "operations/ModuleTransfer.h"
 #include "sim/PseudoRandom.h"
