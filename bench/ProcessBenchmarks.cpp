@@ -8,6 +8,7 @@
 #include "support/RecordingDialogs.h"
 #include "tool/JavaLoaderCommands.h"
 #include "tool/ToolRunner.h"
+#include "workfolder/FolderGate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +41,8 @@ void InstructionRun(benchmark::State& state, const QString& program) {
 
 void RunnerToolRuns(benchmark::State& state) {
     RecordingDialogs dialogs;
-    ToolRunner runner(dialogs);
+    const FolderGate folder;
+    ToolRunner runner(dialogs, folder);
     try {
         for (auto _ : state)
             runner.RunJavaLoader(JavaLoader::SetTime);

@@ -346,8 +346,8 @@ void TestSpecialFiles::neverWritesThroughOrWaitsOn_data() {
              .standing = Standing::AsPlaced});
 
     // The save of game writes game.cod and game-1.cod, which may be the listed game-1's copy. A
-    // hard-linked file there is moved aside and kept as an earlier copy; a folder there makes
-    // the tool's save fail, and the part it wrote before stays.
+    // hard-linked file there is moved aside, kept as an earlier copy, and the user is told so; a
+    // folder there makes the tool's save fail, and the part it wrote before goes, as no copy.
     const QList<QStringList> removal{
         query, dir, {"-u", "-w", "save", "game"}, {"-u", "-w", "erase", "-f", "game"}, dir};
     const Outcome gameRemoved{.received = removal,
@@ -356,6 +356,9 @@ void TestSpecialFiles::neverWritesThroughOrWaitsOn_data() {
     Outcome hardLinkKept = gameRemoved;
     hardLinkKept.entries << "Earlier copy 1 of game-1.cod";
     hardLinkKept.kept = {{"Earlier copy 1 of game-1.cod", Outside}};
+    hardLinkKept.shown = {{"message", "Blumdrift",
+                           "game-1.cod now holds part of the copy of game; the copy of game-1 it "
+                           "held is kept as \"Earlier copy 1 of game-1.cod\"."}};
     addRows("game-1.cod", Operation::RemoveGame, gameRemoved,
             {.received = {query, dir, {"-u", "-w", "save", "game"}, dir},
              .shown = {{"message", "Error",
@@ -363,7 +366,7 @@ void TestSpecialFiles::neverWritesThroughOrWaitsOn_data() {
                             "game", "JavaLoader.exe failed: Error: cannot write game-1.cod"),
                         MessageIcon::Error}},
              .listed = allModules,
-             .entries = {RecordFile, "game-1.cod", "game.cod"},
+             .entries = {RecordFile, "game-1.cod"},
              .standing = Standing::AsPlaced},
             hardLinkKept);
 

@@ -215,10 +215,11 @@ void TestProcessPolicy::policy_data() {
         << PolicyOutcome(
                Ended(Ending::Exited, 0, first + QByteArray(StandardErrorKept - first.size(), 'b')),
                {"start"});
+    // A write cut short is finished; only when the rest fails too is the output given up.
     QTest::newRow("a failed write drops the rest")
         << PolicyCase(exits().Writes({"abc", "def", "ghi"}), ShortMark, QList<AtMark>{}, 4)
         << PolicyOutcome(Ended(Ending::Exited, 0, {}, "No space left on device"),
-                         {"start", "write 3", "write 3"}, "abcd");
+                         {"start", "write 3", "write 3", "write 2"}, "abcd");
     QTest::newRow("output with nowhere to go")
         << PolicyCase(exits().Writes({"one"}), ShortMark, QList<AtMark>{}, std::nullopt)
         << PolicyOutcome(Ended(Ending::Exited, 0), {"start"});
