@@ -2,9 +2,11 @@
 # it privately, so nothing is set for a whole folder and nothing leaks to whoever links a library.
 # Warnings are errors where CMAKE_COMPILE_WARNING_AS_ERROR says so (the presets do).
 add_library(blumdrift_settings INTERFACE)
-target_compile_options(blumdrift_settings INTERFACE -Wall -Wextra)
+target_compile_options(blumdrift_settings INTERFACE -Wall -Wextra -Wshadow -Wold-style-cast
+    -Wnon-virtual-dtor -Woverloaded-virtual -pedantic)
 target_compile_definitions(blumdrift_settings INTERFACE QT_NO_KEYWORDS
-    QT_DISABLE_DEPRECATED_BEFORE=0x060400)
+    QT_DISABLE_DEPRECATED_BEFORE=0x060400 QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 
 if(BLUMDRIFT_ASSERTIONS)
     # Bounds and precondition checks in the containers, and Q_ASSERT even where NDEBUG is set.
