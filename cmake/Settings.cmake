@@ -13,10 +13,20 @@ if(BLUMDRIFT_ASSERTIONS)
     target_compile_definitions(blumdrift_settings INTERFACE _GLIBCXX_ASSERTIONS QT_FORCE_ASSERTS)
 endif()
 
-if(BLUMDRIFT_SANITIZE)
+# The fuzz build runs every input through the sanitizers too, so a fault is caught where it happens.
+if(BLUMDRIFT_SANITIZE OR BLUMDRIFT_FUZZ)
     target_compile_options(blumdrift_settings INTERFACE -fsanitize=address,undefined
         -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(blumdrift_settings INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Coverage everywhere, so libFuzzer is guided by the core's branches as well as the target's; each
+# fuzz target links libFuzzer's main itself (fuzz/CMakeLists.txt).
+if(BLUMDRIFT_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "BLUMDRIFT_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+    endif()
+    target_compile_options(blumdrift_settings INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
 # The hardening Debian builds its own packages with, for the Release build that gets packaged:
