@@ -187,7 +187,8 @@ private Q_SLOTS:
         QVERIFY(run.out.endsWith("\r\n"));
         QStringList listed;
         for (const QByteArray& line : ModuleLines(run.out)) {
-            QVERIFY2(QRegularExpression("^\\S+ +\\S+ +\\d+ ").match(line).hasMatch(), line);
+            QVERIFY2(QRegularExpression("^\\S+ +\\S+ +\\d+ ").match(line).hasMatch(),
+                     line.constData());
             listed.append(QString::fromLatin1(line.simplified()));
         }
         QStringList expected = ModuleWords(m_folder->State()["modules"].toArray());
@@ -264,7 +265,8 @@ private Q_SLOTS:
 
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.out, QByteArray());
-        QVERIFY2(run.err.startsWith("usage: JavaLoader -u -w<password> COMMAND\n"), run.err);
+        QVERIFY2(run.err.startsWith("usage: JavaLoader -u -w<password> COMMAND\n"),
+                 run.err.constData());
         QCOMPARE(FolderFiles(), QStringList({Tool, ReceivedLog}));
         QCOMPARE(m_folder->Received(), QList<QStringList>{arguments});
     }
