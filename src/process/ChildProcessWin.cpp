@@ -1,4 +1,5 @@
 #include "process/ChildProcess.h"
+#include "process/CommandLine.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -26,8 +27,9 @@ QString SystemMessage(DWORD code) {
     return message;
 }
 
-ProcessBackEnd::StartError SystemError(DWORD code) {
-    return {int(code), SystemMessage(code)};
+// Some of the system's texts name the program as "%1" (a file that is no program, for one).
+ProcessBackEnd::StartError SystemError(DWORD code, const QString& program = {}) {
+    return {int(code), SystemMessage(code).replace(QStringLiteral("%1"), program)};
 }
 
 // A handle closed when it goes out of scope.
@@ -192,7 +194,7 @@ std::optional<ProcessBackEnd::StartError> Win32Child::Start(const QString& comma
     // Taken at once, before any other call can overwrite it.
     const DWORD createError = created ? 0 : GetLastError();
     if (!created)
-        return SystemError(createError);
+        return SystemError(createError, SplitCommandLine(commandLine).value(0));
     m_process.Reset(started.hProcess);
     const Handle thread(started.hThread);
     // The child joins the job before it runs, so that nothing it starts escapes the job either.

@@ -28,12 +28,11 @@ constexpr qint64 PageBytes = 4096;
 // Far more than the room left on the disk.
 constexpr qint64 OutputBytes = qint64{1024} * 1024;
 
-QString NoSpaceText() {
-    return TrimmedSystemText(qt_error_string(ENOSPC));
-}
+// The system's text for ENOSPC (the suite mounts tmpfs, on Linux only).
+const QString NoSpaceText = QStringLiteral("No space left on device");
 
 QString CutText(const QString& file) {
-    return file + QStringLiteral(" could not be written in the working folder: ") + NoSpaceText();
+    return file + QStringLiteral(" could not be written in the working folder: ") + NoSpaceText;
 }
 
 QList<QStringList> GridCells(const RecordingWindow& window) {

@@ -279,7 +279,7 @@ void TestToolRunner::uncreatableCaptureRaisesBeforeTheRun_data() {
     QTest::addColumn<QString>("captureFile");
     QTest::addColumn<QString>("message");
 #ifdef Q_OS_WIN
-    const QString noFolder = "The system cannot find the path specified";
+    const QString noFolder = "Path not found"; // as Wine, where the Windows suites run, words it
 #else
     const QString noFolder = "No such file or directory";
 #endif
