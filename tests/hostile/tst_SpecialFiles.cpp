@@ -382,7 +382,19 @@ void TestSpecialFiles::neverWritesThroughOrWaitsOn_data() {
                                            "Earlier copy 2 of alpha.cod", RecordFile, "alpha.cod"},
                                .standing = Standing::AsPlaced,
                                .kept = {{"Earlier copy 2 of alpha.cod", EarlierCopy}}};
+#ifdef Q_OS_WIN
+    // Wine, where the Windows suites run, shows a symbolic link it made as no file at all: the
+    // name counts as free and the earlier copy takes it, replacing the link itself; nothing
+    // reaches the file outside.
+    Outcome linkReplaced = alphaRemoved;
+    linkReplaced.entries = {"Earlier copy 1 of alpha.cod", RecordFile, "alpha.cod"};
+    linkReplaced.standing = Standing::OwnFile;
+    linkReplaced.kept = {{"Earlier copy 1 of alpha.cod", EarlierCopy}};
+    addRows("Earlier copy 1 of alpha.cod", Operation::RemoveAlpha, linkReplaced, alphaRemoved,
+            alphaRemoved);
+#else
     addRows("Earlier copy 1 of alpha.cod", Operation::RemoveAlpha, alphaRemoved, alphaRemoved);
+#endif
 }
 
 void TestSpecialFiles::neverWritesThroughOrWaitsOn() {

@@ -655,7 +655,7 @@ void TestCopyDecision::keepsAnEarlierCopyNamedInAnotherCase() {
     QStringList copies = WorkingFolderFiles().keys();
     copies.removeAll(QStringLiteral("JavaLoader.exe"));
     QCOMPARE(copies.size(), 2);
-    QVERIFY(program.dialogs.shown.isEmpty());
+    QCOMPARE(program.dialogs.MessageTexts(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestCopyDecision)
