@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QTimer>
+
 #include "process/ProcessBackEnd.h"
 
 #include <QByteArray>
@@ -77,4 +79,7 @@ private:
     ChildScript m_script;
     ChildRecord& m_record;
     bool m_ended = false;
+    // Ticks while the child runs, as the Win32 back end's drain does: Wine's event loop, waiting
+    // for more events, wakes for a lone wait mark's timer only when something else arrives.
+    QTimer m_tick;
 };

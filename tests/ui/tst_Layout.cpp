@@ -301,7 +301,11 @@ const QMap<QString, const char*> KnownOutside = {
     {QStringLiteral("PageControl"), "the page control is wider than the client area"}};
 const QMap<QString, const char*> KnownCutStatusTexts = {
     {QStringLiteral("Could Not Retrieve OS Ver."), "longer than panel 0"},
-    {QStringLiteral("Wiping Applications from Device..."), "longer than panel 1"}};
+#ifndef Q_OS_WIN
+    // Wine's sans-serif, which the Windows suites use, is narrower.
+    {QStringLiteral("Wiping Applications from Device..."), "longer than panel 1"},
+#endif
+};
 
 // Checks one finding: `why` is empty when all is well, and a known fault is expected to fail.
 void CheckFinding(const QString& name, const QString& why,
