@@ -11,7 +11,7 @@ std::optional<ProcessBackEnd::StartError> ScriptedChild::Start(const QString& co
     m_record.commandLine = commandLine;
     m_record.hiddenConsole = hiddenConsole;
     m_record.events << QStringLiteral("start");
-    if (m_script.startError)
+    if (m_script.failsToStart)
         return m_script.startError;
     m_tick.start(5);
     // Posted in order: the chunks, then the end.

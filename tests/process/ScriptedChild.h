@@ -21,6 +21,7 @@ struct ScriptedEnd {
 // only to a child that has no end of its own.
 struct ChildScript {
     ChildScript& FailsToStart(int code, const QString& text) {
+        failsToStart = true;
         startError = ProcessBackEnd::StartError{code, text};
         return *this;
     }
@@ -42,7 +43,10 @@ struct ChildScript {
         return *this;
     }
 
-    std::optional<ProcessBackEnd::StartError> startError;
+    // A flag beside a plain value, not an optional: GCC's sanitizer build takes a copy of an empty
+    // optional holding text for a read of uninitialised memory.
+    bool failsToStart = false;
+    ProcessBackEnd::StartError startError;
     QList<QByteArray> output;
     QList<QByteArray> error;
     // None: it runs until killed, or until the test ends it (ScriptedChild::End).
