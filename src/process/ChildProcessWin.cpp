@@ -1,4 +1,6 @@
 #include "process/ChildProcess.h"
+
+#include "base/WindowsErrorText.h"
 #include "process/CommandLine.h"
 
 #include <QTimer>
@@ -17,19 +19,9 @@ constexpr DWORD PipeSize = 1024 * 1024;
 // signals one for a process.)
 constexpr int DrainInterval = 20;
 
-QString SystemMessage(DWORD code) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    QString message = length > 0 ? QString::fromWCharArray(text, int(length)) : QString();
-    LocalFree(text);
-    return message;
-}
-
 // Some of the system's texts name the program as "%1" (a file that is no program, for one).
 ProcessBackEnd::StartError SystemError(DWORD code, const QString& program = {}) {
-    return {int(code), SystemMessage(code).replace(QStringLiteral("%1"), program)};
+    return {int(code), WindowsErrorText(code).replace(QStringLiteral("%1"), program)};
 }
 
 // A handle closed when it goes out of scope.

@@ -1,5 +1,7 @@
 #include "workfolder/FolderEntry.h"
 
+#include "base/WindowsErrorText.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <qt_windows.h>
@@ -96,12 +98,5 @@ bool RenameWithoutReplacing(const QString& from, const QString& to) {
 }
 
 QString LastSystemErrorText() {
-    const DWORD code = GetLastError();
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    QString message = length > 0 ? QString::fromWCharArray(text, int(length)) : QString();
-    LocalFree(text);
-    return message.trimmed();
+    return WindowsErrorText(GetLastError()).trimmed();
 }
