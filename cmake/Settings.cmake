@@ -8,6 +8,12 @@ target_compile_definitions(blumdrift_settings INTERFACE QT_NO_KEYWORDS
     QT_DISABLE_DEPRECATED_BEFORE=0x060400 QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 
+# LLVM's linker links a suite several times faster than the GNU one, and the suites are most of
+# what a build links. MinGW-w64's own linker makes the Windows executables.
+if(NOT WIN32)
+    target_link_options(blumdrift_settings INTERFACE -fuse-ld=lld)
+endif()
+
 if(BLUMDRIFT_ASSERTIONS)
     # Bounds and precondition checks in the containers, and Q_ASSERT even where NDEBUG is set.
     target_compile_definitions(blumdrift_settings INTERFACE _GLIBCXX_ASSERTIONS QT_FORCE_ASSERTS)
