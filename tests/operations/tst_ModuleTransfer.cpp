@@ -293,7 +293,9 @@ void TestModuleTransfer::leavesAnotherModulesCopyInPlaceWhileTheSaveRuns() {
     Select("game");
     Remove();
 
-    QCOMPARE(m_program->dialogs.shown.first().kind, QString("stop"));
+    // What came instead of the question, when something did, is the clue to why.
+    const auto& first = m_program->dialogs.shown.first();
+    QVERIFY2(first.kind == QStringLiteral("stop"), qPrintable(first.kind + u' ' + first.text));
     QCOMPARE(folderWhileAsked.first(),
              (QStringList{"Blumdrift set aside 1 game-1.cod", "Blumdrift set aside 1 game.cod",
                           "game-1.cod"}));
