@@ -154,8 +154,8 @@ private:
     }
 
     // The names an entry may take, in groups picked alike: the module's copies (the tool's part
-    // names among them), its earlier-copy files, other listed modules' copies, names differing from
-    // a copy's only in case, and unrelated names.
+    // names among them), its earlier-copy files and what an interrupted removal set aside, other
+    // listed modules' copies, names differing from a copy's only in case, and unrelated names.
     QList<QStringList> CandidateNames() const {
         const QString& module = m_case.module;
         QStringList others;
@@ -167,7 +167,7 @@ private:
             {module + ".cod", module + "-1.cod", module + "-2.cod", module + "-3.cod",
              module + ".cod.bak"},
             {"Earlier copy 1 of " + module + ".cod", "Earlier copy 2 of " + module + ".cod",
-             "Earlier copy 1 of " + module + "-1.cod"},
+             "Earlier copy 1 of " + module + "-1.cod", "Blumdrift set aside 1 " + module + ".cod"},
             others.isEmpty() ? QStringList{"zeta.cod"} : others,
             {OtherCase(module) + ".cod", OtherCase(module) + "-1.cod", module.toUpper() + "-2.cod"},
             {module + "s.cod", "notes.txt", "zeta.cod"}};
@@ -599,7 +599,9 @@ QStringList TestCopyDecision::RemoveAndCheck(const Case& c, const FolderKind& fo
         problems << QStringLiteral("the files outside the folder changed");
     for (const QString& name : QDir::current().entryList(QDir::AllEntries | QDir::Hidden |
                                                          QDir::System | QDir::NoDotAndDotDot)) {
-        if (name.startsWith(QStringLiteral("Blumdrift set aside"), Qt::CaseInsensitive))
+        if (name.startsWith(QStringLiteral("Blumdrift set aside"), Qt::CaseInsensitive) &&
+            std::none_of(c.entries.begin(), c.entries.end(),
+                         [&](const Entry& entry) { return names.SameName(entry.name, name); }))
             problems << name + QStringLiteral(" is left");
     }
     ++(erased ? tally.erased : tally.kept);
