@@ -7,7 +7,7 @@
 #include <QFileInfo>
 
 #ifdef Q_OS_WIN
-#include "tool/ToolRunner.h"
+#include "base/AppError.h"
 
 #include <QWidget>
 
