@@ -19,6 +19,10 @@ std::unique_ptr<ProcessBackEnd> MakeQProcessChild();
 // Through Win32 itself: the child runs in a job that the system kills when this program's handle
 // to it closes.
 std::unique_ptr<ProcessBackEnd> MakeWin32Child();
+
+// A Windows error as both back ends report it: the system's number and text, with the program's
+// name where the text has a place for it (a file that is no program, for one).
+ProcessBackEnd::StartError WindowsStartError(unsigned long code, const QString& program = {});
 #endif
 
 // The platform's own: Win32 on Windows, QProcess elsewhere.

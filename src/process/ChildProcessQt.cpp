@@ -33,20 +33,25 @@ constexpr int ProgramNotFound = ENOENT;
 constexpr int MaxErrorNumber = 256;
 #endif
 
-ProcessBackEnd::StartError SystemError(int code) {
+// On Windows in the words the Win32 back end uses; Qt's own have no place for the program's name.
+ProcessBackEnd::StartError SystemError(int code, [[maybe_unused]] const QString& program) {
+#ifdef Q_OS_WIN
+    return WindowsStartError(DWORD(code), program);
+#else
     return {code, qt_error_string(code)};
+#endif
 }
 
-// QProcess words a failed start as "function: text", the text being the system's own for the
-// error number the child met; the number is found again from its text, so that the user sees the
-// system's pair, as from the Win32 back end.
-ProcessBackEnd::StartError StartFailure(const QProcess& process) {
+// QProcess words a failed start as "function: text", the text being Qt's for the error number
+// the child met; the number is found again from its text, so that the user sees the system's
+// pair, as from the Win32 back end.
+ProcessBackEnd::StartError StartFailure(const QProcess& process, const QString& program) {
     const QString said = process.errorString();
     const qsizetype colon = said.lastIndexOf(QStringLiteral(": "));
     const QString text = colon < 0 ? said : said.mid(colon + 2);
     for (int code = 1; code < MaxErrorNumber; ++code)
         if (qt_error_string(code) == text)
-            return SystemError(code);
+            return SystemError(code, program);
     return {0, said};
 }
 
@@ -140,7 +145,7 @@ QProcessChild::Start(const QString& commandLine, [[maybe_unused]] bool hiddenCon
     const QStringList words = SplitCommandLine(commandLine);
     const QString program = LocateProgram(words.value(0));
     if (program.isEmpty())
-        return SystemError(ProgramNotFound);
+        return SystemError(ProgramNotFound, words.value(0));
     QProcess& process = *m_process;
     process.setProgram(program);
 #ifdef Q_OS_WIN
@@ -152,7 +157,7 @@ QProcessChild::Start(const QString& commandLine, [[maybe_unused]] bool hiddenCon
     EndChildWithThisProgram(process);
     process.start();
     if (!process.waitForStarted(-1))
-        return StartFailure(process);
+        return StartFailure(process, words.value(0));
     return std::nullopt;
 }
 

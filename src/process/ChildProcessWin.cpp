@@ -19,11 +19,6 @@ constexpr DWORD PipeSize = 1024 * 1024;
 // signals one for a process.)
 constexpr int DrainInterval = 20;
 
-// Some of the system's texts name the program as "%1" (a file that is no program, for one).
-ProcessBackEnd::StartError SystemError(DWORD code, const QString& program = {}) {
-    return {int(code), WindowsErrorText(code).replace(QStringLiteral("%1"), program)};
-}
-
 // A handle closed when it goes out of scope.
 class Handle {
 public:
@@ -165,11 +160,11 @@ std::optional<ProcessBackEnd::StartError> Win32Child::Start(const QString& comma
     Handle errorWrite;
     if (!input || !CreateChildPipe(m_outputRead, outputWrite) ||
         !CreateChildPipe(m_errorRead, errorWrite))
-        return SystemError(GetLastError());
+        return WindowsStartError(GetLastError());
     // Not inheritable: a handle to it in the tool would keep the job open after this program.
     m_job.Reset(CreateJobObjectW(nullptr, nullptr));
     if (!m_job || !KillOnClose(m_job.get()))
-        return SystemError(GetLastError());
+        return WindowsStartError(GetLastError());
 
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -186,7 +181,7 @@ std::optional<ProcessBackEnd::StartError> Win32Child::Start(const QString& comma
     // Taken at once, before any other call can overwrite it.
     const DWORD createError = created ? 0 : GetLastError();
     if (!created)
-        return SystemError(createError, SplitCommandLine(commandLine).value(0));
+        return WindowsStartError(createError, SplitCommandLine(commandLine).value(0));
     m_process.Reset(started.hProcess);
     const Handle thread(started.hThread);
     // The child joins the job before it runs, so that nothing it starts escapes the job either.
@@ -196,7 +191,7 @@ std::optional<ProcessBackEnd::StartError> Win32Child::Start(const QString& comma
         const DWORD joinError = GetLastError();
         TerminateProcess(m_process.get(), 1);
         m_process.Close();
-        return SystemError(joinError);
+        return WindowsStartError(joinError);
     }
     // The child holds its own copies of the write ends.
     outputWrite.Close();
@@ -215,4 +210,8 @@ void Win32Child::Kill() {
 
 std::unique_ptr<ProcessBackEnd> MakeWin32Child() {
     return std::make_unique<Win32Child>();
+}
+
+ProcessBackEnd::StartError WindowsStartError(unsigned long code, const QString& program) {
+    return {int(code), WindowsErrorText(code).replace(QStringLiteral("%1"), program)};
 }

@@ -19,15 +19,22 @@ struct ChildEnd {
     int exitCode;
 };
 
+// How often the wait looks again at the child's end and the mark, whatever woke it or not.
+constexpr std::chrono::milliseconds WakeInterval(20);
+
 // Lets the thread's events run until the child has ended or, when a limit is given, until the
 // limit is reached; true when the child has ended. Events are processed one pass at a time rather
 // than in an event loop of our own, which an application asked to quit would no longer enter.
+// Wine's event loop, waiting for more events, sleeps through a lone timer and through what other
+// threads post (QProcess's word that its child ended among them): a tick of its own wakes it.
 bool WaitForEnd(const std::optional<ChildEnd>& end,
                 std::optional<std::chrono::milliseconds> limit) {
     QTimer mark;
     mark.setSingleShot(true);
     if (limit)
         mark.start(*limit);
+    QTimer wake;
+    wake.start(WakeInterval);
     while (!end && (!limit || mark.isActive()))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return end.has_value();

@@ -13,7 +13,6 @@ std::optional<ProcessBackEnd::StartError> ScriptedChild::Start(const QString& co
     m_record.events << QStringLiteral("start");
     if (m_script.failsToStart)
         return m_script.startError;
-    m_tick.start(5);
     // Posted in order: the chunks, then the end.
     for (const QByteArray& bytes : std::as_const(m_script.output))
         QTimer::singleShot(0, this, [this, bytes] { Q_EMIT OutputRead(bytes); });
@@ -34,7 +33,6 @@ void ScriptedChild::End(ScriptedEnd end) {
     // A back end tells its end once; a second end is a fault of the script.
     Q_ASSERT(!m_ended);
     m_ended = true;
-    m_tick.stop();
     Q_EMIT Done(end.ending, end.exitCode);
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QTimer>
-
 #include "process/ProcessBackEnd.h"
 
 #include <QByteArray>
@@ -83,7 +81,4 @@ private:
     ChildScript m_script;
     ChildRecord& m_record;
     bool m_ended = false;
-    // Ticks while the child runs, as the Win32 back end's drain does: Wine's event loop, waiting
-    // for more events, wakes for a lone wait mark's timer only when something else arrives.
-    QTimer m_tick;
 };

@@ -347,11 +347,6 @@ void TestProcessPolicy::realChildren() {
     QFETCH(RunFields, expected);
     QFETCH(QByteArray, output);
     QFETCH(bool, received);
-#ifdef Q_OS_WIN
-    if (RealBackEnds[backEnd].name == QStringLiteral("QProcess"))
-        QSKIP("Under Wine, where the Windows suites run, the end of a QProcess child never reaches "
-              "the waiting run; the Win32 back end, the program's own there, is checked");
-#endif
     const SimWorkingFolder folder;
     if (notAProgram) {
         folder.WriteFile(QStringLiteral("JavaLoader.exe"), QByteArray(64, '\x01'));
