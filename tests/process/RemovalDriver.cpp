@@ -1,5 +1,6 @@
 // A removal as the program runs it, on the windowless fixture: lists the modules of its working
-// folder and removes the first one listed. tst_ToolEndsWithProgram kills it during the save.
+// folder and removes the first one listed. Under Wine, where the program's window cannot be worked
+// from outside, tst_ToolEndsWithProgram kills it during the save in the program's place.
 #include "operations/ModuleListing.h"
 #include "operations/ModuleTransfer.h"
 #include "support/RecordingDialogs.h"

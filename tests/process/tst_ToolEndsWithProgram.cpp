@@ -20,6 +20,13 @@
 #include <array>
 #include <qt_windows.h>
 #include <tlhelp32.h>
+#else
+#include "support/VncViewer.h"
+
+#include <QDeadlineTimer>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <functional>
 #endif
 
 using namespace std::chrono_literals;
@@ -76,6 +83,72 @@ QList<qint64> RunningProcessesOf(const QString& program) {
     return running;
 }
 
+#ifdef Q_OS_WIN
+// Under Wine the program's window cannot be worked from outside (the Windows Qt has no VNC
+// platform): a driver runs the removal as the program does, on the program's own libraries.
+void StartRemovingAlpha(QProcess& program, const SimWorkingFolder&) {
+    program.start(QStringLiteral(REMOVAL_DRIVER_PATH), {});
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+}
+#else
+// Opens the Tools menu and presses the item's key until it has done what `done` looks for: a key
+// that comes before the menu shows goes to the window, where it does nothing. Once the item runs,
+// the window takes no input until it has ended.
+void ChooseFromTools(VncViewer& viewer, char item, const std::function<bool()>& done) {
+    QVERIFY(viewer.Press('t', true));
+    const QDeadlineTimer deadline(30000);
+    while (!done()) {
+        QVERIFY2(!deadline.hasExpired(), qPrintable(QStringLiteral("Tools > %1").arg(item)));
+        QVERIFY(viewer.Press(quint32(item)));
+        QTest::qWait(300);
+    }
+}
+
+// The program itself on a screen that takes keys from outside, worked as a user works it: the
+// password prompt answered, then Tools > Retrieve File Listing and Tools > Remove File from
+// Device, which removes the first module listed.
+void StartRemovingAlpha(QProcess& program, const SimWorkingFolder& folder) {
+    // A desktop session has a runtime folder; without one Qt warns about the session, not us.
+    static const QTemporaryDir runtimeFolder;
+    const quint16 port = VncViewer::FreePort();
+    QVERIFY(port != 0);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), VncViewer::Platform(port));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder.path());
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::SeparateChannels);
+    program.setReadChannel(QProcess::StandardError);
+    program.start(QStringLiteral(BLUMDRIFT_PATH), {});
+    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    // The screen takes a viewer once the program has made it.
+    QByteArray said;
+    while (!said.contains("QVncServer created on port") && program.waitForReadyRead())
+        said += program.readAllStandardError();
+    VncViewer viewer;
+    QVERIFY2(viewer.Open(port), said.constData());
+
+    // A key that comes before the prompt shows reaches no window and is lost: Return is pressed
+    // again until the prompt has taken it and the device query has run.
+    const QDeadlineTimer deadline(30000);
+    while (folder.Received().isEmpty() && !deadline.hasExpired()) {
+        QVERIFY(viewer.Press(VncViewer::ReturnKey));
+        QTest::qWait(500);
+    }
+    // The query is over once its capture is gone: only then does the window take keys.
+    QTRY_VERIFY_WITH_TIMEOUT(folder.Received() ==
+                                     (QList<QStringList>{{"-u", "-w", "deviceinfo"}}) &&
+                                 !QFile::exists(folder.FilePath(QStringLiteral("dvinfo.tmp"))),
+                             30000);
+    ChooseFromTools(viewer, 'f', [&folder] {
+        return folder.Received().value(1) == QStringList({"-u", "-w", "dir"}) &&
+               !QFile::exists(folder.FilePath(QStringLiteral("FileListing.tmp")));
+    });
+    ChooseFromTools(viewer, 'r', [&folder] {
+        return folder.Received().contains(QStringList({"-u", "-w", "save", "alpha"}));
+    });
+}
+#endif
+
 // Every file of the working folder but the tool, with its bytes.
 QMap<QString, QByteArray> FolderFiles(const SimWorkingFolder& folder) {
     QMap<QString, QByteArray> files;
@@ -106,11 +179,12 @@ void TestToolEndsWithProgram::saveEndsWithAKilledProgram() {
     QProcess program;
     program.setWorkingDirectory(folder.Path());
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(REMOVAL_DRIVER_PATH), {});
-    QVERIFY2(program.waitForStarted(), qPrintable(program.errorString()));
+    StartRemovingAlpha(program, folder);
+    if (QTest::currentTestFailed())
+        return;
     // The tool logs the save before it hangs; the earlier copy waits under its set-aside name.
-    QTRY_COMPARE_WITH_TIMEOUT(folder.Received().value(1),
-                              (QStringList{"-u", "-w", "save", "alpha"}), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(folder.Received().contains((QStringList{"-u", "-w", "save", "alpha"})),
+                             30000);
     QElapsedTimer sinceSave;
     sinceSave.start();
     QCOMPARE(folder.ReadFile("Blumdrift set aside 1 alpha.cod"), EarlierCopy);
@@ -128,8 +202,9 @@ void TestToolEndsWithProgram::saveEndsWithAKilledProgram() {
                          "The earlier copies it had set aside are recovered:\n"
                          "alpha.cod is back under its own name."));
     QCOMPARE(folder.ReadFile("alpha.cod"), EarlierCopy);
-    QCOMPARE(QDir(folder.Path()).entryList({"alpha*", "Blumdrift*", "Earlier*"}, QDir::Files),
-             QStringList("alpha.cod"));
+    QCOMPARE(
+        QDir(folder.Path()).entryList({"alpha*", "Blumdrift set aside*", "Earlier*"}, QDir::Files),
+        QStringList("alpha.cod"));
     const QMap<QString, QByteArray> recovered = FolderFiles(folder);
 
     // Past the moment when the save would have written alpha.cod.

@@ -2,14 +2,12 @@
 // that holds the simulated tool as JavaLoader.exe. A missing plugin or resource shows up as an
 // early end or as a message from Qt.
 #include "support/InstalledProgram.h"
+#include "support/VncViewer.h"
 
 #include <QDir>
 #include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 #include <optional>
 
 namespace {
@@ -30,41 +28,6 @@ QByteArray StandardErrorUntil(Program& program, const QByteArray& text) {
     while (!error.contains(text) && program.waitForReadyRead())
         error += program.readAllStandardError();
     return error;
-}
-
-// Qt's VNC platform is the one headless platform whose screen takes input from outside the
-// process: a test answers the program's message box there as a user at that screen would.
-QString VncPlatform(quint16 port) {
-    return QStringLiteral("vnc:size=640x480:port=%1").arg(port);
-}
-
-quint16 FreePort() {
-    QTcpServer server;
-    return server.listen(QHostAddress::Any, 0) ? server.serverPort() : 0;
-}
-
-// A viewer's greeting (protocol 3.3, no security, shared screen), then Return pressed and released.
-void PressReturn(quint16 port) {
-    QTcpSocket viewer;
-    viewer.connectToHost(QHostAddress::LocalHost, port);
-    QVERIFY(viewer.waitForConnected());
-    const auto read = [&viewer](qint64 size) {
-        QByteArray bytes;
-        while (bytes.size() < size && (viewer.bytesAvailable() > 0 || viewer.waitForReadyRead()))
-            bytes += viewer.read(size - bytes.size());
-        return bytes;
-    };
-    const QByteArray version = read(12);
-    QCOMPARE(version, QByteArray("RFB 003.003\n"));
-    viewer.write(version);
-    QCOMPARE(read(4), QByteArray("\0\0\0\1", 4));
-    viewer.write("\1");
-    const QByteArray screen = read(24);
-    QCOMPARE(screen.size(), 24);
-    read(qFromBigEndian<quint32>(screen.constData() + 20));
-    for (const char down : {'\1', '\0'})
-        viewer.write(QByteArray("\4") + down + QByteArray("\0\0\0\0\xff\x0d", 6));
-    QVERIFY(viewer.waitForBytesWritten());
 }
 
 } // namespace
@@ -141,10 +104,10 @@ void ProgramStarts::waitsAtThePasswordPromptSilently() {
 void ProgramStarts::refusesASecondProgramInTheSameFolder() {
     Program first;
     StartHoldingTheLock(first);
-    const quint16 port = FreePort();
+    const quint16 port = VncViewer::FreePort();
     QVERIFY(port != 0);
     Program second;
-    Start(second, VncPlatform(port));
+    Start(second, VncViewer::Platform(port));
 
     // The screen takes a viewer once the box is open and waits.
     const QByteArray error = StandardErrorUntil(second, "QVncServer created on port");
@@ -154,7 +117,9 @@ void ProgramStarts::refusesASecondProgramInTheSameFolder() {
         "\nOnly one Blumdrift can work in a folder at a time, so this one "
         "will close.\n";
     QVERIFY2(error.startsWith(refusal), error.constData());
-    PressReturn(port);
+    VncViewer viewer;
+    QVERIFY(viewer.Open(port));
+    QVERIFY(viewer.Press(VncViewer::ReturnKey));
     QVERIFY(second.waitForFinished());
 
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
