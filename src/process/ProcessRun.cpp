@@ -25,8 +25,8 @@ constexpr std::chrono::milliseconds WakeInterval(20);
 // Lets the thread's events run until the child has ended or, when a limit is given, until the
 // limit is reached; true when the child has ended. Events are processed one pass at a time rather
 // than in an event loop of our own, which an application asked to quit would no longer enter.
-// Wine's event loop, waiting for more events, sleeps through a lone timer and through what other
-// threads post (QProcess's word that its child ended among them): a tick of its own wakes it.
+// Under Wine a thread waiting for more events can sleep on past what should wake it (the end of a
+// QProcess child; the mark's timer, when nothing else arrives): a tick of its own keeps it looking.
 bool WaitForEnd(const std::optional<ChildEnd>& end,
                 std::optional<std::chrono::milliseconds> limit) {
     QTimer mark;
