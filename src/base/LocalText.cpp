@@ -9,3 +9,15 @@ bool IsAscii(QByteArrayView text) {
 QString FromLocal8Bit(QByteArrayView text) {
     return IsAscii(text) ? QString::fromLatin1(text) : QString::fromLocal8Bit(text);
 }
+
+QString FromLocal8BitExact(QByteArrayView text) {
+    return QString::fromLocal8Bit(text);
+}
+
+QByteArray ToLocal8BitExact(QStringView text) {
+    return text.toLocal8Bit();
+}
+
+QString ReadableText(QStringView text) {
+    return text.toString();
+}

@@ -53,6 +53,8 @@ struct ProcessRequest {
     // child, which announces its end, so that it can close itself then.
     std::optional<std::chrono::milliseconds> waitLimit;
     std::function<bool(const EndNotifier& child)> stopAtMark;
+    // The folder the child starts in; empty for this program's own current directory.
+    QString workingDirectory;
 };
 
 inline constexpr qsizetype StandardErrorKept = qsizetype{64} * 1024;

@@ -95,8 +95,8 @@ ProcessRun ToolRunner::Run(const QString& commandLine, QIODevice* output) {
             tool);
     };
     const BusyWhile busy(m_dialogs);
-    ProcessRun run =
-        RunProcess({commandLine, /*hiddenConsole=*/true, m_waitLimit, askToStop}, output);
+    ProcessRun run = RunProcess(
+        {commandLine, /*hiddenConsole=*/true, m_waitLimit, askToStop, m_folder.Path()}, output);
     LogToolRun(commandLine, m_session.DevicePassword, run);
     return run;
 }

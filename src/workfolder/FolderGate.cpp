@@ -83,6 +83,10 @@ FolderGate::FolderGate() : m_nameCase(PlatformNameCase) {
     RemoveEntry(probe);
 }
 
+QString FolderGate::Path() const {
+    return QDir::currentPath();
+}
+
 bool FolderGate::SameName(const QString& a, const QString& b) const {
     return a.compare(b, m_nameCase) == 0;
 }

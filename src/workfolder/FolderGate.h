@@ -24,6 +24,8 @@ public:
     // A folder known to follow this rule.
     explicit FolderGate(Qt::CaseSensitivity nameCase) : m_nameCase(nameCase) {}
 
+    // The working folder's absolute path, for the programs run there.
+    QString Path() const;
     Qt::CaseSensitivity NameCase() const { return m_nameCase; }
     bool SameName(const QString& a, const QString& b) const;
     // Equal for two names exactly when they are the same name in this folder.

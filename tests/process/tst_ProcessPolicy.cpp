@@ -237,7 +237,7 @@ void TestProcessPolicy::policy() {
                                     return made;
                                 },
                                 ShortKilledChildWait};
-    ProcessRequest request{CommandLine, /*hiddenConsole=*/false, given.waitLimit, nullptr};
+    ProcessRequest request{CommandLine, /*hiddenConsole=*/false, given.waitLimit, nullptr, {}};
     qsizetype asked = 0;
     if (given.question) {
         request.stopAtMark = [&](const EndNotifier& tool) {
