@@ -41,7 +41,7 @@ void InstructionRun(benchmark::State& state, const QString& program) {
 
 void RunnerToolRuns(benchmark::State& state) {
     RecordingDialogs dialogs;
-    const FolderGate folder;
+    const FolderGate folder(QDir::currentPath());
     ToolRunner runner(dialogs, folder);
     try {
         for (auto _ : state)

@@ -9,6 +9,7 @@
 #include "workfolder/FolderGate.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <cstdio>
 
@@ -37,7 +38,7 @@ int main(int argc, char* argv[]) {
     const int modules = arguments.value(2).toInt();
 
     AnsweringDialogs dialogs;
-    const FolderGate folder;
+    const FolderGate folder(QDir::currentPath());
     ProgramWindows windows(dialogs, folder);
     TForm1& form1 = windows.form1;
     form1.show();

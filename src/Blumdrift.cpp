@@ -1,3 +1,4 @@
+#include "base/AppError.h"
 #include "base/ApplicationTitle.h"
 #include "operations/CopyRecovery.h"
 #include "startup/FolderLock.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <cstdlib>
+#include <optional>
 
 int main(int argc, char* argv[]) {
 #ifdef Q_OS_WIN
@@ -28,9 +30,17 @@ int main(int argc, char* argv[]) {
         ReportFolderRefusal(dialogs, refusal);
         return EXIT_FAILURE;
     }
-    const FolderGate folder;
-    RecoverSetAsideCopies(folder, dialogs);
-    ProgramWindows windows(dialogs, folder);
+    // The folder the program was started in, held from here on: nothing below reads the process's
+    // current directory again.
+    std::optional<FolderGate> folder;
+    try {
+        folder.emplace(QDir::currentPath());
+    } catch (const AppError& error) {
+        ReportFolderRefusal(dialogs, error.message());
+        return EXIT_FAILURE;
+    }
+    RecoverSetAsideCopies(*folder, dialogs);
+    ProgramWindows windows(dialogs, *folder);
     windows.form1.show();
     return QApplication::exec();
 }

@@ -1,25 +1,65 @@
 #include "workfolder/FolderEntry.h"
 
-#include <QFile>
+#include "base/LocalText.h"
+#include "workfolder/EntryCallObserver.h"
+
+#include <QDir>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-QByteArray Path(const QString& name) {
-    return QFile::encodeName(name);
+// The error of the last failed call, kept apart from errno, which any later call may change.
+int lastError = 0;
+
+QByteArray Bytes(const QString& name) {
+    return ToLocal8BitExact(name);
+}
+
+bool Failed() {
+    lastError = errno;
+    return false;
+}
+
+int FailedDescriptor() {
+    lastError = errno;
+    return -1;
 }
 
 } // namespace
 
-EntryKind EntryAt(const QString& name) {
+std::optional<FolderHandle> OpenFolder(const QString& path) {
+    const QString absolute = QDir(path).absolutePath();
+    const int descriptor = open(Bytes(absolute).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        lastError = errno;
+        return std::nullopt;
+    }
+    return FolderHandle{descriptor, absolute};
+}
+
+void CloseFolder(FolderHandle& folder) {
+    if (folder.descriptor >= 0)
+        close(folder.descriptor);
+    folder.descriptor = -1;
+}
+
+EntryError LastEntryError() {
+    return {lastError == ENOENT, lastError == EEXIST,
+            QString::fromLocal8Bit(std::strerror(lastError))};
+}
+
+EntryKind EntryAt(const FolderHandle& folder, const QString& name) {
     struct stat status {};
-    if (lstat(Path(name).constData(), &status) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? EntryKind::Missing : EntryKind::Special;
+    if (fstatat(folder.descriptor, Bytes(name).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        lastError = errno;
+        return errno == ENOENT ? EntryKind::Missing : EntryKind::Unknown;
+    }
     if (S_ISDIR(status.st_mode))
         return EntryKind::Directory;
     if (!S_ISREG(status.st_mode))
@@ -27,31 +67,84 @@ EntryKind EntryAt(const QString& name) {
     return status.st_nlink > 1 ? EntryKind::LinkedFile : EntryKind::PlainFile;
 }
 
-bool RemoveEntry(const QString& name) {
-    return unlink(Path(name).constData()) == 0;
+std::optional<FileIdentity> IdentityAt(const FolderHandle& folder, const QString& name) {
+    struct stat status {};
+    if (fstatat(folder.descriptor, Bytes(name).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        lastError = errno;
+        return std::nullopt;
+    }
+    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
 }
 
-int CreateNewPlainFile(const QString& name) {
-    return open(Path(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+std::optional<FileIdentity> IdentityOfPath(const QString& absolutePath) {
+    struct stat status {};
+    if (lstat(Bytes(absolutePath).constData(), &status) != 0) {
+        lastError = errno;
+        return std::nullopt;
+    }
+    return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
+}
+
+QString ShortNameAt(const FolderHandle&, const QString&) {
+    return {};
+}
+
+// A descriptor of its own, so that reading the entries leaves the folder's offset alone.
+bool ListEntries(const FolderHandle& folder, QStringList& names) {
+    const int descriptor = openat(folder.descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return Failed();
+    DIR* entries = fdopendir(descriptor);
+    if (!entries) {
+        close(descriptor);
+        return Failed();
+    }
+    names.clear();
+    errno = 0;
+    while (const dirent* entry = readdir(entries)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+            names.append(FromLocal8BitExact(name));
+        errno = 0;
+    }
+    const int readError = errno;
+    closedir(entries);
+    if (readError != 0) {
+        lastError = readError;
+        return false;
+    }
+    return true;
+}
+
+bool RemoveEntry(const FolderHandle& folder, const QString& name) {
+    TellEntryCall(QStringLiteral("remove ") + name);
+    return unlinkat(folder.descriptor, Bytes(name).constData(), 0) == 0 || Failed();
+}
+
+int CreateNewPlainFile(const FolderHandle& folder, const QString& name) {
+    TellEntryCall(QStringLiteral("create ") + name);
+    const int descriptor = openat(folder.descriptor, Bytes(name).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return descriptor >= 0 ? descriptor : FailedDescriptor();
 }
 
 // O_NOFOLLOW refuses a link and O_NONBLOCK keeps a FIFO from holding the open; only a plain file
 // is kept, and it never blocks, so the flag goes again. Where a file system may answer from a
 // cache (FUSE keeps one per spelling of a name that ignores case), the file is asked afresh
 // first, so that what another process has just written is what is read.
-int OpenPlainFileForReading(const QString& name) {
-    const int descriptor =
-        open(Path(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+int OpenPlainFileForReading(const FolderHandle& folder, const QString& name) {
+    const int descriptor = openat(folder.descriptor, Bytes(name).constData(),
+                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
-        return -1;
+        return FailedDescriptor();
 #ifdef Q_OS_LINUX
     struct statx fresh {};
     statx(descriptor, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &fresh);
 #endif
     struct stat status {};
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        lastError = S_ISREG(status.st_mode) ? errno : EINVAL;
         close(descriptor);
-        errno = EINVAL;
         return -1;
     }
     fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
@@ -65,26 +158,51 @@ void CloseDescriptor(int descriptor) {
 // renameat2 refuses to replace where the file system can; elsewhere (some FUSE and network file
 // systems) a hard link to the new name, which fails when the name is taken, then the old name
 // goes; where neither works, the name is checked first.
-bool RenameWithoutReplacing(const QString& from, const QString& to) {
-    const QByteArray source = Path(from);
-    const QByteArray target = Path(to);
-    if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) ==
-        0)
+bool RenameWithoutReplacing(const FolderHandle& folder, const QString& from, const QString& to) {
+    TellEntryCall(QStringLiteral("rename %1 %2").arg(from, to));
+    const int at = folder.descriptor;
+    const QByteArray source = Bytes(from);
+    const QByteArray target = Bytes(to);
+    if (renameat2(at, source.constData(), at, target.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    if (link(source.constData(), target.constData()) == 0)
-        return unlink(source.constData()) == 0;
+        return Failed();
+    if (linkat(at, source.constData(), at, target.constData(), 0) == 0)
+        return unlinkat(at, source.constData(), 0) == 0 || Failed();
     if (errno != EPERM && errno != ENOTSUP && errno != ENOSYS)
-        return false;
+        return Failed();
     struct stat status {};
-    if (lstat(target.constData(), &status) == 0) {
-        errno = EEXIST;
+    if (fstatat(at, target.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        lastError = EEXIST;
         return false;
     }
-    return rename(source.constData(), target.constData()) == 0;
+    if (errno != ENOENT)
+        return Failed();
+    return renameat(at, source.constData(), at, target.constData()) == 0 || Failed();
 }
 
-QString LastSystemErrorText() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+bool ReplaceEntry(const FolderHandle& folder, const QString& from, const QString& to) {
+    TellEntryCall(QStringLiteral("rename %1 %2").arg(from, to));
+    return renameat(folder.descriptor, Bytes(from).constData(), folder.descriptor,
+                    Bytes(to).constData()) == 0 ||
+           Failed();
+}
+
+bool SyncFile(const FolderHandle& folder, const QString& name) {
+    TellEntryCall(QStringLiteral("sync ") + name);
+    const int descriptor = OpenPlainFileForReading(folder, name);
+    if (descriptor < 0)
+        return false;
+    const bool synced = fsync(descriptor) == 0 || Failed();
+    close(descriptor);
+    return synced;
+}
+
+bool SyncDescriptor(int descriptor) {
+    return fsync(descriptor) == 0 || Failed();
+}
+
+bool SyncFolder(const FolderHandle& folder) {
+    TellEntryCall(QStringLiteral("sync folder"));
+    return fsync(folder.descriptor) == 0 || Failed();
 }

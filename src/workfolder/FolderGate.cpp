@@ -2,12 +2,10 @@
 
 #include "base/AppError.h"
 #include "base/WriteAll.h"
-#include "workfolder/FolderEntry.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -19,6 +17,25 @@ constexpr Qt::CaseSensitivity PlatformNameCase = Qt::CaseSensitive;
 
 constexpr qint64 ChunkSize = qint64{64} * 1024;
 
+// Far more numbered names than any folder holds; a file system that answers "taken" for every
+// one of them is not counted through for ever.
+constexpr int FreeNameLimit = 100000;
+
+QString SystemReason() {
+    return TrimmedSystemText(LastEntryError().text);
+}
+
+// The sentence, then what was not done when the caller said.
+QString Sentence(const QString& text, const QString& notDone) {
+    return notDone.isEmpty() ? text : QStringLiteral("%1. %2").arg(text, notDone);
+}
+
+AppError CannotLookAt(const QString& name, const QString& notDone) {
+    return AppError(Sentence(QStringLiteral("%1 in the working folder cannot be looked at: %2")
+                                 .arg(name, SystemReason()),
+                             notDone));
+}
+
 AppError CannotWrite(const QString& name, const QString& why, const QString& notDone) {
     return AppError(QStringLiteral("%1 in the working folder %2, so Blumdrift cannot write a file "
                                    "of that name. %3")
@@ -28,21 +45,6 @@ AppError CannotWrite(const QString& name, const QString& why, const QString& not
 AppError WriteFailed(const QString& name, const QString& systemText, const QString& notDone) {
     return AppError(QStringLiteral("%1 could not be written in the working folder: %2. %3")
                         .arg(name, TrimmedSystemText(systemText), notDone));
-}
-
-// Whatever stands at the name goes, so that the name can be written anew; a directory stays and
-// refuses.
-void FreeName(const QString& name, const QString& notDone) {
-    const EntryKind kind = EntryAt(name);
-    if (kind == EntryKind::Missing)
-        return;
-    if (kind == EntryKind::Directory)
-        throw CannotWrite(name, QStringLiteral("is a folder"), notDone);
-    if (!RemoveEntry(name))
-        throw CannotWrite(
-            name,
-            QStringLiteral("cannot be removed (%1)").arg(TrimmedSystemText(LastSystemErrorText())),
-            notDone);
 }
 
 bool OpenDescriptor(QFile& file, int descriptor, QIODevice::OpenMode mode) {
@@ -67,24 +69,42 @@ bool CopyBytes(QFile& from, QFile& to) {
     return to.error() == QFileDevice::NoError;
 }
 
+FolderHandle OpenedFolder(const QString& folder) {
+    std::optional<FolderHandle> handle = OpenFolder(folder);
+    if (!handle)
+        throw AppError(QStringLiteral("Blumdrift cannot open the working folder %1: %2")
+                           .arg(QDir::toNativeSeparators(folder), SystemReason()));
+    return *handle;
+}
+
 } // namespace
 
-FolderGate::FolderGate() : m_nameCase(PlatformNameCase) {
+FolderGate::FolderGate(const QString& folder) : FolderGate(folder, PlatformNameCase) {
     const QString probe =
         QStringLiteral("blumdrift name probe %1.tmp").arg(QCoreApplication::applicationPid());
-    if (EntryAt(probe) != EntryKind::Missing && !RemoveEntry(probe))
+    if (EntryAt(m_handle, probe) != EntryKind::Missing && !RemoveEntry(m_handle, probe))
         return;
-    const int descriptor = CreateNewPlainFile(probe);
+    const int descriptor = CreateNewPlainFile(m_handle, probe);
     if (descriptor < 0)
         return;
     CloseDescriptor(descriptor);
-    m_nameCase =
-        EntryAt(probe.toUpper()) == EntryKind::Missing ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    RemoveEntry(probe);
+    switch (EntryAt(m_handle, probe.toUpper())) {
+    case EntryKind::Missing:
+        m_nameCase = Qt::CaseSensitive;
+        break;
+    case EntryKind::Unknown:
+        break;
+    default:
+        m_nameCase = Qt::CaseInsensitive;
+    }
+    RemoveEntry(m_handle, probe);
 }
 
-QString FolderGate::Path() const {
-    return QDir::currentPath();
+FolderGate::FolderGate(const QString& folder, Qt::CaseSensitivity nameCase)
+    : m_handle(OpenedFolder(folder)), m_nameCase(nameCase) {}
+
+FolderGate::~FolderGate() {
+    CloseFolder(m_handle);
 }
 
 bool FolderGate::SameName(const QString& a, const QString& b) const {
@@ -96,40 +116,64 @@ QString FolderGate::NameKey(const QString& name) const {
 }
 
 void FolderGate::CreateFile(QFile& file, const QString& name, const QString& notDone) const {
-    FreeName(name, notDone);
-    if (!OpenDescriptor(file, CreateNewPlainFile(name),
+    ClearName(name, notDone);
+    if (Kind(name, notDone) != EntryKind::Missing && !Remove(name))
+        throw CannotWrite(name, QStringLiteral("cannot be removed (%1)").arg(m_lastFailure),
+                          notDone);
+    if (!OpenDescriptor(file, CreateNewPlainFile(m_handle, name),
                         QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw AppError(QStringLiteral("%1 cannot be created in the working folder: %2. %3")
-                           .arg(name, TrimmedSystemText(LastSystemErrorText()), notDone));
+                           .arg(name, SystemReason(), notDone));
 }
 
-// The save file writes a new file beside the name and renames it over the name, which replaces a
-// hard link's name without writing its other names; a symbolic link it would follow, so that goes
-// first.
+// Written beside the name and renamed over it, which replaces a hard link's name without writing
+// its other names; the data reaches the disk before the rename, and the rename before the return.
 void FolderGate::WriteWhole(const QString& name, const QByteArray& bytes,
                             const QString& notDone) const {
     ClearName(name, notDone);
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || !WriteAll(file, bytes) || !file.commit())
-        throw WriteFailed(name, file.errorString(), notDone);
+    const QString temporary =
+        QStringLiteral("%1.%2.new").arg(name).arg(QCoreApplication::applicationPid());
+    QFile file;
+    CreateFile(file, temporary, notDone);
+    const bool written = WriteAll(file, bytes) && SyncDescriptor(file.handle());
+    const QString why = written ? QString() : file.errorString();
+    file.close();
+    if (!written) {
+        Remove(temporary);
+        throw WriteFailed(name, why.isEmpty() ? SystemReason() : why, notDone);
+    }
+    if (!ReplaceEntry(m_handle, temporary, name)) {
+        const QString reason = SystemReason();
+        Remove(temporary);
+        throw WriteFailed(name, reason, notDone);
+    }
+    SyncNames(notDone);
 }
 
+// Whatever stands at the name goes, so that the name can be written anew; a plain file of its
+// own stays for the writer to replace, and a directory refuses.
 void FolderGate::ClearName(const QString& name, const QString& notDone) const {
-    const EntryKind kind = EntryAt(name);
-    if (kind != EntryKind::PlainFile)
-        FreeName(name, notDone);
+    const EntryKind kind = Kind(name, notDone);
+    if (kind == EntryKind::Missing || kind == EntryKind::PlainFile)
+        return;
+    if (kind == EntryKind::Directory)
+        throw CannotWrite(name, QStringLiteral("is a folder"), notDone);
+    if (!Remove(name))
+        throw CannotWrite(name, QStringLiteral("cannot be removed (%1)").arg(m_lastFailure),
+                          notDone);
 }
 
 void FolderGate::OpenForReading(QFile& file, const QString& name) const {
-    if (OpenDescriptor(file, OpenPlainFileForReading(name), QIODevice::ReadOnly))
+    if (OpenDescriptor(file, OpenPlainFileForReading(m_handle, name), QIODevice::ReadOnly))
         return;
     // Taken before the look at the name, which may overwrite it.
-    const QString why = TrimmedSystemText(LastSystemErrorText());
-    switch (EntryAt(name)) {
+    const QString why = SystemReason();
+    switch (EntryAt(m_handle, name)) {
     case EntryKind::Missing:
         throw AppError(QStringLiteral("%1 is missing from the working folder").arg(name));
     case EntryKind::PlainFile:
     case EntryKind::LinkedFile:
+    case EntryKind::Unknown:
         throw AppError(
             QStringLiteral("%1 cannot be read in the working folder: %2").arg(name, why));
     case EntryKind::Directory:
@@ -142,61 +186,94 @@ void FolderGate::OpenForReading(QFile& file, const QString& name) const {
             .arg(name));
 }
 
-bool FolderGate::Exists(const QString& name) const {
-    return EntryAt(name) != EntryKind::Missing;
+EntryKind FolderGate::Kind(const QString& name, const QString& notDone) const {
+    const EntryKind kind = EntryAt(m_handle, name);
+    if (kind == EntryKind::Unknown)
+        throw CannotLookAt(name, notDone);
+    return kind;
 }
 
-bool FolderGate::IsPlainFile(const QString& name) const {
-    const EntryKind kind = EntryAt(name);
+bool FolderGate::Exists(const QString& name, const QString& notDone) const {
+    return Kind(name, notDone) != EntryKind::Missing;
+}
+
+bool FolderGate::IsPlainFile(const QString& name, const QString& notDone) const {
+    const EntryKind kind = Kind(name, notDone);
     return kind == EntryKind::PlainFile || kind == EntryKind::LinkedFile;
 }
 
-bool FolderGate::IsDirectory(const QString& name) const {
-    return EntryAt(name) == EntryKind::Directory;
+bool FolderGate::IsDirectory(const QString& name, const QString& notDone) const {
+    return Kind(name, notDone) == EntryKind::Directory;
 }
 
-bool FolderGate::HasOtherNames(const QString& name) const {
-    return EntryAt(name) == EntryKind::LinkedFile;
+bool FolderGate::HasOtherNames(const QString& name, const QString& notDone) const {
+    return Kind(name, notDone) == EntryKind::LinkedFile;
 }
 
-QStringList FolderGate::EntryNames() const {
-    return QDir::current().entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+std::optional<FileIdentity> FolderGate::Identity(const QString& name,
+                                                 const QString& notDone) const {
+    std::optional<FileIdentity> identity = IdentityAt(m_handle, name);
+    if (!identity && !LastEntryError().missing)
+        throw CannotLookAt(name, notDone);
+    return identity;
 }
 
-QStringList FolderGate::PlainFileNames() const {
-    QStringList names = EntryNames();
-    names.removeIf([this](const QString& name) { return !IsPlainFile(name); });
+QString FolderGate::ShortName(const QString& name) const {
+    return ShortNameAt(m_handle, name);
+}
+
+QStringList FolderGate::EntryNames(const QString& notDone) const {
+    QStringList names;
+    if (!ListEntries(m_handle, names))
+        throw AppError(Sentence(QStringLiteral("The working folder %1 cannot be read: %2")
+                                    .arg(QDir::toNativeSeparators(Path()), SystemReason()),
+                                notDone));
     return names;
 }
 
+QStringList FolderGate::PlainFileNames(const QString& notDone) const {
+    QStringList names = EntryNames(notDone);
+    names.removeIf([&](const QString& name) { return !IsPlainFile(name, notDone); });
+    return names;
+}
+
+bool FolderGate::Failed() const {
+    m_lastFailure = SystemReason();
+    return false;
+}
+
 bool FolderGate::Remove(const QString& name) const {
-    return EntryAt(name) != EntryKind::Directory && RemoveEntry(name);
+    const EntryKind kind = EntryAt(m_handle, name);
+    if (kind == EntryKind::Directory) {
+        m_lastFailure = QStringLiteral("it is a folder");
+        return false;
+    }
+    return RemoveEntry(m_handle, name) || Failed();
 }
 
 bool FolderGate::Rename(const QString& from, const QString& to) const {
-    return RenameWithoutReplacing(from, to);
+    return RenameWithoutReplacing(m_handle, from, to) || Failed();
 }
 
 bool FolderGate::Copy(const QString& from, const QString& to) const {
     QFile source;
     QFile target;
-    if (!OpenDescriptor(source, OpenPlainFileForReading(from), QIODevice::ReadOnly))
-        return false;
-    if (!OpenDescriptor(target, CreateNewPlainFile(to), QIODevice::WriteOnly))
-        return false;
+    if (!OpenDescriptor(source, OpenPlainFileForReading(m_handle, from), QIODevice::ReadOnly) ||
+        !OpenDescriptor(target, CreateNewPlainFile(m_handle, to), QIODevice::WriteOnly))
+        return Failed();
     if (CopyBytes(source, target))
         return true;
+    m_lastFailure = TrimmedSystemText(target.errorString());
     target.close();
-    RemoveEntry(to);
+    RemoveEntry(m_handle, to);
     return false;
 }
 
 bool FolderGate::SameBytes(const QString& a, const QString& b) const {
     QFile first;
     QFile second;
-    if (!OpenDescriptor(first, OpenPlainFileForReading(a), QIODevice::ReadOnly) ||
-        !OpenDescriptor(second, OpenPlainFileForReading(b), QIODevice::ReadOnly) ||
+    if (!OpenDescriptor(first, OpenPlainFileForReading(m_handle, a), QIODevice::ReadOnly) ||
+        !OpenDescriptor(second, OpenPlainFileForReading(m_handle, b), QIODevice::ReadOnly) ||
         first.size() != second.size())
         return false;
     while (!first.atEnd()) {
@@ -209,14 +286,36 @@ bool FolderGate::SameBytes(const QString& a, const QString& b) const {
 
 qint64 FolderGate::FileSize(const QString& name) const {
     QFile file;
-    return OpenDescriptor(file, OpenPlainFileForReading(name), QIODevice::ReadOnly) ? file.size()
-                                                                                    : -1;
+    return OpenDescriptor(file, OpenPlainFileForReading(m_handle, name), QIODevice::ReadOnly)
+               ? file.size()
+               : -1;
 }
 
-QString FolderGate::FirstFreeName(const QString& pattern, const QString& name) const {
-    for (int number = 1;; ++number) {
+void FolderGate::SyncFile(const QString& name, const QString& notDone) const {
+    if (!::SyncFile(m_handle, name))
+        throw AppError(Sentence(
+            QStringLiteral("%1 could not be flushed to the disk: %2").arg(name, SystemReason()),
+            notDone));
+}
+
+void FolderGate::SyncNames(const QString& notDone) const {
+    if (!SyncFolder(m_handle))
+        throw AppError(Sentence(QStringLiteral("The names in the working folder %1 could not be "
+                                               "flushed to the disk: %2")
+                                    .arg(QDir::toNativeSeparators(Path()), SystemReason()),
+                                notDone));
+}
+
+QString FolderGate::FirstFreeName(const QString& pattern, const QString& name,
+                                  const QString& notDone) const {
+    for (int number = 1; number <= FreeNameLimit; ++number) {
         QString candidate = pattern.arg(QString::number(number), name);
-        if (!Exists(candidate))
+        if (!Exists(candidate, notDone))
             return candidate;
     }
+    throw AppError(Sentence(QStringLiteral("The working folder holds no free name of the form "
+                                           "\"%1\" up to number %2")
+                                .arg(pattern.arg(QStringLiteral("N"), name))
+                                .arg(FreeNameLimit),
+                            notDone));
 }

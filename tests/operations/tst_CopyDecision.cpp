@@ -109,7 +109,7 @@ QList<std::pair<QString, QByteArray>> SavedFiles(const QString& module, qint64 p
 class CaseMaker {
 public:
     CaseMaker(quint32 seed, const FolderKind& folder)
-        : m_random(seed), m_folder(folder), m_names(folder.nameCase) {
+        : m_random(seed), m_folder(folder), m_names(QDir::tempPath(), folder.nameCase) {
         m_case.seed = seed;
     }
 
@@ -537,7 +537,7 @@ void TestCopyDecision::RunCases(const FolderKind& folder) {
 
 QStringList TestCopyDecision::RemoveAndCheck(const Case& c, const FolderKind& folder,
                                              Tally& tally) {
-    const FolderGate names(folder.nameCase);
+    const FolderGate names(QDir::tempPath(), folder.nameCase);
     QTemporaryDir outside;
     WindowlessProgram program(ToolWaitLimit, folder.parent);
     if (program.gate.NameCase() != folder.nameCase)

@@ -80,7 +80,7 @@ void TestCopyRecovery::recoversWhatARemovalSetAside() {
         folder.WriteFile(it.key(), it.value().toString().toUtf8());
     RecordingDialogs dialogs;
 
-    RecoverSetAsideCopies(FolderGate(), dialogs);
+    RecoverSetAsideCopies(FolderGate(QDir::currentPath()), dialogs);
 
     QCOMPARE(FolderFiles(folder), after);
     QList<Shown> expected;

@@ -10,12 +10,13 @@
 #include "workfolder/FolderGate.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 int main(int argc, char* argv[]) {
     const QCoreApplication application(argc, argv);
     RecordingDialogs dialogs;
     RecordingShell shell;
-    const FolderGate folder;
+    const FolderGate folder(QDir::currentPath());
     ToolRunner runner(dialogs, folder);
     RecordingWindow window;
     const OperationContext context{window, runner, dialogs, shell, folder};

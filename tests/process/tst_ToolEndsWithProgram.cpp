@@ -196,7 +196,7 @@ void TestToolEndsWithProgram::saveEndsWithAKilledProgram() {
     QTRY_VERIFY_WITH_TIMEOUT(RunningProcessesOf(tool).isEmpty(), 1000);
 
     RecordingDialogs dialogs;
-    RecoverSetAsideCopies(FolderGate(), dialogs);
+    RecoverSetAsideCopies(FolderGate(QDir::currentPath()), dialogs);
     QCOMPARE(dialogs.MessageTexts(),
              QStringList("A removal was interrupted the last time Blumdrift ran in this folder. "
                          "The earlier copies it had set aside are recovered:\n"

@@ -66,7 +66,7 @@ public:
     QStringList GridRow(int row) const;
 
     SimWorkingFolder folder;
-    FolderGate gate;
+    FolderGate gate{folder.Path()};
     RecordingDialogs dialogs;
     RecordingShell shell;
     TFormAbout about;

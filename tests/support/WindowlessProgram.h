@@ -29,7 +29,7 @@ public:
     bool Start(std::optional<QString> password = QString());
 
     SimWorkingFolder folder;
-    FolderGate gate;
+    FolderGate gate{folder.Path()};
     RecordingDialogs dialogs;
     RecordingShell shell;
     ToolRunner runner;
