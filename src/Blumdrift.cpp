@@ -35,11 +35,11 @@ int main(int argc, char* argv[]) {
     std::optional<FolderGate> folder;
     try {
         folder.emplace(QDir::currentPath());
+        RecoverSetAsideCopies(*folder, dialogs);
     } catch (const AppError& error) {
         ReportFolderRefusal(dialogs, error.message());
         return EXIT_FAILURE;
     }
-    RecoverSetAsideCopies(*folder, dialogs);
     ProgramWindows windows(dialogs, *folder);
     windows.form1.show();
     return QApplication::exec();

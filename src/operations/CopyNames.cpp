@@ -45,16 +45,17 @@ bool IsProgramFile(const QString& fileName, Qt::CaseSensitivity nameCase) {
     });
 }
 
-QString SetAsideName(const FolderGate& folder, const QString& fileName) {
-    return folder.FirstFreeName(SetAsidePattern, fileName);
+QString SetAsideName(const FolderGate& folder, const QString& fileName, const QString& notDone) {
+    return folder.FirstFreeName(SetAsidePattern, fileName, notDone);
 }
 
-QString EarlierCopyName(const FolderGate& folder, const QString& fileName) {
-    return folder.FirstFreeName(EarlierCopyPattern, fileName);
+QString EarlierCopyName(const FolderGate& folder, const QString& fileName, const QString& notDone) {
+    return folder.FirstFreeName(EarlierCopyPattern, fileName, notDone);
 }
 
-QString IncompleteCopyName(const FolderGate& folder, const QString& fileName) {
-    return folder.FirstFreeName(IncompleteCopyPattern, fileName);
+QString IncompleteCopyName(const FolderGate& folder, const QString& fileName,
+                           const QString& notDone) {
+    return folder.FirstFreeName(IncompleteCopyPattern, fileName, notDone);
 }
 
 std::optional<SetAsideFile> ParseSetAsideName(const QString& name) {

@@ -6,6 +6,10 @@
 
 class FolderGate;
 
+// The extension of the file a module's save writes first (NAME.cod; its further parts NAME-1.cod,
+// NAME-2.cod, ...).
+inline const QString CopyExtension = QStringLiteral(".cod");
+
 // Whether a module name can stand as a file name in the working folder: not empty, no folder
 // separator, not "." or "..", no drive colon and no control character.
 bool IsPlainFileName(const QString& name);
@@ -23,9 +27,10 @@ bool IsProgramFile(const QString& fileName, Qt::CaseSensitivity nameCase);
 // "Blumdrift set aside N FILE" while a save runs, "Earlier copy N of FILE" for good once a save
 // has written FILE anew. "Incomplete copy N of FILE" holds what an interrupted save left under
 // FILE, which no check vouched for.
-QString SetAsideName(const FolderGate& folder, const QString& fileName);
-QString EarlierCopyName(const FolderGate& folder, const QString& fileName);
-QString IncompleteCopyName(const FolderGate& folder, const QString& fileName);
+QString SetAsideName(const FolderGate& folder, const QString& fileName, const QString& notDone);
+QString EarlierCopyName(const FolderGate& folder, const QString& fileName, const QString& notDone);
+QString IncompleteCopyName(const FolderGate& folder, const QString& fileName,
+                           const QString& notDone);
 
 // For a set-aside name, the number it waits under and the name it had; nothing for other names.
 struct SetAsideFile {

@@ -11,6 +11,9 @@
 
 namespace {
 
+const QString NotRecovered = QStringLiteral(
+    "The earlier copies that an interrupted removal set aside were not all recovered.");
+
 struct Leftover {
     QString name;
     SetAsideFile setAside;
@@ -19,7 +22,7 @@ struct Leftover {
 // Sorted by the name each had, then by number, so that the message reads in order.
 QList<Leftover> Leftovers(const FolderGate& folder) {
     QList<Leftover> found;
-    for (const QString& name : folder.PlainFileNames()) {
+    for (const QString& name : folder.PlainFileNames(NotRecovered)) {
         if (const std::optional<SetAsideFile> setAside = ParseSetAsideName(name))
             found.append({name, *setAside});
     }
@@ -35,17 +38,17 @@ QList<Leftover> Leftovers(const FolderGate& folder) {
 QString Recover(const FolderGate& folder, const Leftover& file, bool nameRecovered) {
     const QString& original = file.setAside.fileName;
     if (nameRecovered) {
-        if (const QString earlier = EarlierCopyName(folder, original);
+        if (const QString earlier = EarlierCopyName(folder, original, NotRecovered);
             folder.Rename(file.name, earlier))
             return QStringLiteral("%1 is also kept as \"%2\".").arg(original, earlier);
-    } else if (!folder.Exists(original)) {
+    } else if (!folder.Exists(original, NotRecovered)) {
         if (folder.Rename(file.name, original))
             return QStringLiteral("%1 is back under its own name.").arg(original);
     } else if (folder.SameBytes(original, file.name)) {
         if (folder.Remove(file.name))
             return {};
-    } else if (folder.IsPlainFile(original)) {
-        const QString incomplete = IncompleteCopyName(folder, original);
+    } else if (folder.IsPlainFile(original, NotRecovered)) {
+        const QString incomplete = IncompleteCopyName(folder, original, NotRecovered);
         if (folder.Rename(original, incomplete) && folder.Rename(file.name, original))
             return QStringLiteral("%1 is back under its own name; what the interrupted save "
                                   "wrote there is kept as \"%2\".")
@@ -70,6 +73,8 @@ void RecoverSetAsideCopies(const FolderGate& folder, UserDialogs& dialogs) {
     }
     if (lines.isEmpty())
         return;
+    // The renames are on the disk before the user is told where each copy is.
+    folder.SyncNames(NotRecovered);
     lines.prepend(QStringLiteral("A removal was interrupted the last time Blumdrift ran in this "
                                  "folder. The earlier copies it had set aside are recovered:"));
     dialogs.ShowMessage(ApplicationTitle, lines.join(u'\n'), MessageIcon::None,

@@ -25,73 +25,102 @@ QString OtherModuleOf(const QString& fileName, const QString& moduleName,
 
 ModuleCopies::ModuleCopies(const FolderGate& folder, const QString& moduleName,
                            const QStringList& listedModules)
-    : m_folder(folder), m_moduleName(moduleName) {
-    const QString notDone = QStringLiteral("%1 was not removed from the device.").arg(moduleName);
-    for (const QString& name : m_folder.EntryNames()) {
+    : m_folder(folder), m_moduleName(moduleName),
+      m_notDone(QStringLiteral("%1 was not removed from the device.").arg(moduleName)) {
+    // The copy's own name must be one the file system can hold and look up.
+    m_folder.Identity(moduleName + CopyExtension, m_notDone);
+    for (const QString& name : m_folder.EntryNames(m_notDone)) {
         if (IsCopyName(name, moduleName, m_folder.NameCase()) &&
-            !IsProgramFile(name, m_folder.NameCase()) && !m_folder.IsPlainFile(name) &&
-            !m_folder.IsDirectory(name))
-            m_folder.ClearName(name, notDone);
+            !IsProgramFile(name, m_folder.NameCase())) {
+            const EntryKind kind = m_folder.Kind(name, m_notDone);
+            if (kind == EntryKind::Special)
+                m_folder.ClearName(name, m_notDone);
+        }
     }
     SetAside(listedModules);
 }
 
+// What the save left is put back in order; where the folder no longer answers, the set-aside
+// copies keep their names for the next start to recover.
 ModuleCopies::~ModuleCopies() {
-    if (!m_settled)
+    if (m_settled)
+        return;
+    try {
         PutBack(WrittenFiles());
+    } catch (const AppError&) {
+    }
 }
 
 // Another module's copy stays where its owner looks for it, with a duplicate set aside; should
 // the save write its name, the duplicate keeps what it held. A file with other names (hard links)
 // is moved aside instead, so that the tool's write cannot reach those names.
 void ModuleCopies::SetAside(const QStringList& listedModules) {
-    for (const QString& fileName : CopyFiles()) {
-        const QString otherModule =
-            OtherModuleOf(fileName, m_moduleName, listedModules, m_folder.NameCase());
-        const bool inPlace = !otherModule.isEmpty() && !m_folder.HasOtherNames(fileName);
-        const QString aside = SetAsideName(m_folder, fileName);
-        const bool setAside =
-            inPlace ? m_folder.Copy(fileName, aside) : m_folder.Rename(fileName, aside);
-        if (!setAside) {
-            PutBack({});
-            m_settled = true;
-            throw AppError(QStringLiteral("The earlier copy %1 cannot be set aside, so %2 was "
-                                          "not removed from the device")
-                               .arg(fileName, m_moduleName));
+    try {
+        for (const QString& fileName : CopyFiles()) {
+            const QString otherModule =
+                OtherModuleOf(fileName, m_moduleName, listedModules, m_folder.NameCase());
+            const bool inPlace =
+                !otherModule.isEmpty() && !m_folder.HasOtherNames(fileName, m_notDone);
+            const QString aside = SetAsideName(m_folder, fileName, m_notDone);
+            const bool setAside =
+                inPlace ? m_folder.Copy(fileName, aside) : m_folder.Rename(fileName, aside);
+            if (!setAside)
+                throw AppError(QStringLiteral("The earlier copy %1 cannot be set aside as \"%2\": "
+                                              "%3. %4")
+                                   .arg(fileName, aside, m_folder.LastFailure(), m_notDone));
+            m_setAside.append({fileName, aside, otherModule, inPlace});
         }
-        m_setAside.append({fileName, aside, otherModule, inPlace});
+    } catch (const AppError&) {
+        PutBack({});
+        m_settled = true;
+        throw;
     }
 }
 
 bool ModuleCopies::WholeCopyWritten() const {
     const QStringList written = WrittenFiles();
     return !written.isEmpty() &&
-           std::none_of(written.begin(), written.end(),
-                        [this](const QString& name) { return m_folder.FileSize(name) <= 0; });
+           std::none_of(written.begin(), written.end(), [this](const QString& name) {
+               return m_folder.FileSize(name, m_notDone) <= 0;
+           });
 }
 
 // An earlier copy that cannot take its new name stays under its set-aside name, which the next
-// start recovers.
+// start recovers. The good save is kept whatever happens from here on.
 QStringList ModuleCopies::KeepNewCopies() {
     const QStringList written = WrittenFiles();
+    m_settled = true;
+    QStringList kept;
     QStringList overwritten;
     for (const Earlier& copy : std::as_const(m_setAside)) {
         if (!HasName(written, copy.fileName)) {
             if (copy.inPlace)
                 m_folder.Remove(copy.aside);
-            else
-                m_folder.Rename(copy.aside, copy.fileName);
+            else if (m_folder.Rename(copy.aside, copy.fileName))
+                kept << copy.fileName;
             continue;
         }
-        const QString earlier = EarlierCopyName(m_folder, copy.fileName);
-        if (m_folder.Rename(copy.aside, earlier) && !copy.otherModule.isEmpty())
+        const QString earlier = EarlierCopyName(m_folder, copy.fileName, m_notDone);
+        if (!m_folder.Rename(copy.aside, earlier))
+            continue;
+        kept << earlier;
+        if (!copy.otherModule.isEmpty())
             overwritten << QStringLiteral("%1 now holds part of the copy of %2; the copy of %3 it "
                                           "held is kept as \"%4\".")
                                .arg(copy.fileName, m_moduleName, copy.otherModule, earlier);
     }
     m_setAside.clear();
-    m_settled = true;
+    MakeDurable(written, kept);
     return overwritten;
+}
+
+// The erase that follows cannot be undone: the copy's data and every name the removal made or
+// moved reach the disk first.
+void ModuleCopies::MakeDurable(const QStringList& written, const QStringList& kept) const {
+    const QString stillOnDevice = QStringLiteral("%1 is still on the device.").arg(m_moduleName);
+    for (const QString& name : written + kept)
+        m_folder.SyncFile(name, stillOnDevice);
+    m_folder.SyncNames(stillOnDevice);
 }
 
 // Nothing a failed save wrote is kept: no check vouched for it. In-place copies it left alone
@@ -113,11 +142,17 @@ bool ModuleCopies::HasName(const QStringList& names, const QString& name) const 
                        [&](const QString& other) { return m_folder.SameName(other, name); });
 }
 
+// A file counts by each name the file system gives it: where a long name has an 8.3 alias that
+// is one of the copy's names, the tool's write of that name would land in that file.
 QStringList ModuleCopies::CopyFiles() const {
-    QStringList copies = m_folder.PlainFileNames();
+    QStringList copies = m_folder.PlainFileNames(m_notDone);
     copies.removeIf([this](const QString& name) {
-        return !IsCopyName(name, m_moduleName, m_folder.NameCase()) ||
-               IsProgramFile(name, m_folder.NameCase());
+        if (IsProgramFile(name, m_folder.NameCase()))
+            return true;
+        if (IsCopyName(name, m_moduleName, m_folder.NameCase()))
+            return false;
+        const QString alias = m_folder.ShortName(name);
+        return alias.isEmpty() || !IsCopyName(alias, m_moduleName, m_folder.NameCase());
     });
     return copies;
 }

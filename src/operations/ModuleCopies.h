@@ -16,8 +16,9 @@ class FolderGate;
 class ModuleCopies {
 public:
     // Removes links and special files at the module's copy names, where the tool would write
-    // through them, and sets the earlier copies aside; raises an error, with every copy back in
-    // place, when one cannot be set aside.
+    // through them, and sets the earlier copies aside, each file that a copy's name reaches
+    // (an 8.3 alias reaches its long-named file) among them; raises an error, with every copy
+    // back in place, when one cannot be set aside or the folder does not answer.
     ModuleCopies(const FolderGate& folder, const QString& moduleName,
                  const QStringList& listedModules);
     // After a failed save: removes what it wrote and puts every earlier copy back.
@@ -29,8 +30,9 @@ public:
     // them is empty.
     bool WholeCopyWritten() const;
     // After a good save: keeps the new copy, and each earlier copy whose name the save wrote anew
-    // under its earlier-copy name. Returns one sentence for each other module's copy that the
-    // save wrote over, saying where that copy is kept.
+    // under its earlier-copy name, then puts them and their names on stable storage (an error
+    // naming the file when the system cannot). Returns one sentence for each other module's copy
+    // that the save wrote over, saying where that copy is kept.
     QStringList KeepNewCopies();
 
 private:
@@ -50,9 +52,12 @@ private:
     void SetAside(const QStringList& listedModules);
     // Removes what the save wrote, then puts every earlier copy back.
     void PutBack(const QStringList& written);
+    void MakeDurable(const QStringList& written, const QStringList& kept) const;
 
     const FolderGate& m_folder;
     QString m_moduleName;
+    // What every error ends with: the module was not removed.
+    QString m_notDone;
     QList<Earlier> m_setAside;
     // Whether the save's outcome has been settled (a good save kept); until then, what the save
     // wrote is removed and every earlier copy goes back.

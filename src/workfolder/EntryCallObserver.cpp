@@ -10,7 +10,13 @@ void ObserveEntryCalls(EntryCallObserver newObserver) {
     observer = newObserver;
 }
 
-void TellEntryCall(const QString& call) {
-    if (observer)
-        observer(call);
+int TellEntryCall(QLatin1StringView verb, const QString& name, const QString& other) {
+    if (!observer)
+        return 0;
+    QString call = verb;
+    for (const QString* part : {&name, &other}) {
+        if (!part->isEmpty())
+            call += u' ' + *part;
+    }
+    return observer(call);
 }

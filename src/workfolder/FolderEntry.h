@@ -94,8 +94,10 @@ bool SyncDescriptor(int descriptor);
 // of the folder; on Windows the renames were written through already.
 bool SyncFolder(const FolderHandle& folder);
 
-// What a test sees of the calls that change or flush the folder, in the order made: "sync NAME",
-// "sync folder", "rename FROM TO" (ReplaceEntry too), "remove NAME", "create NAME". Off unless a
-// test sets it.
-using EntryCallObserver = void (*)(const QString& call);
+// What a test sees of the calls on the folder, in the order made: "look NAME" (EntryAt,
+// IdentityAt), "list", "open NAME", "create NAME", "remove NAME", "rename FROM TO" (ReplaceEntry
+// too), "sync NAME", "sync folder". The observer answers 0 to let the call go ahead, or an error
+// number of the platform's (errno; on Windows a Win32 error code) that the call then fails with,
+// without reaching the system. Off unless a test sets it.
+using EntryCallObserver = int (*)(const QString& call);
 void ObserveEntryCalls(EntryCallObserver observer);

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The error of the last failed call, kept apart from errno, which any later call may change.
@@ -29,6 +31,14 @@ bool Failed() {
 int FailedDescriptor() {
     lastError = errno;
     return -1;
+}
+
+// Whether the test's observer answered an error for the call, which then fails with it.
+bool Refused(QLatin1StringView verb, const QString& name = {}, const QString& other = {}) {
+    const int injected = TellEntryCall(verb, name, other);
+    if (injected != 0)
+        lastError = injected;
+    return injected != 0;
 }
 
 } // namespace
@@ -55,6 +65,8 @@ EntryError LastEntryError() {
 }
 
 EntryKind EntryAt(const FolderHandle& folder, const QString& name) {
+    if (Refused("look"_L1, name))
+        return lastError == ENOENT ? EntryKind::Missing : EntryKind::Unknown;
     struct stat status {};
     if (fstatat(folder.descriptor, Bytes(name).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         lastError = errno;
@@ -68,6 +80,8 @@ EntryKind EntryAt(const FolderHandle& folder, const QString& name) {
 }
 
 std::optional<FileIdentity> IdentityAt(const FolderHandle& folder, const QString& name) {
+    if (Refused("look"_L1, name))
+        return std::nullopt;
     struct stat status {};
     if (fstatat(folder.descriptor, Bytes(name).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         lastError = errno;
@@ -91,6 +105,8 @@ QString ShortNameAt(const FolderHandle&, const QString&) {
 
 // A descriptor of its own, so that reading the entries leaves the folder's offset alone.
 bool ListEntries(const FolderHandle& folder, QStringList& names) {
+    if (Refused("list"_L1))
+        return false;
     const int descriptor = openat(folder.descriptor, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return Failed();
@@ -117,12 +133,14 @@ bool ListEntries(const FolderHandle& folder, QStringList& names) {
 }
 
 bool RemoveEntry(const FolderHandle& folder, const QString& name) {
-    TellEntryCall(QStringLiteral("remove ") + name);
+    if (Refused("remove"_L1, name))
+        return false;
     return unlinkat(folder.descriptor, Bytes(name).constData(), 0) == 0 || Failed();
 }
 
 int CreateNewPlainFile(const FolderHandle& folder, const QString& name) {
-    TellEntryCall(QStringLiteral("create ") + name);
+    if (Refused("create"_L1, name))
+        return -1;
     const int descriptor = openat(folder.descriptor, Bytes(name).constData(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     return descriptor >= 0 ? descriptor : FailedDescriptor();
@@ -133,6 +151,8 @@ int CreateNewPlainFile(const FolderHandle& folder, const QString& name) {
 // cache (FUSE keeps one per spelling of a name that ignores case), the file is asked afresh
 // first, so that what another process has just written is what is read.
 int OpenPlainFileForReading(const FolderHandle& folder, const QString& name) {
+    if (Refused("open"_L1, name))
+        return -1;
     const int descriptor = openat(folder.descriptor, Bytes(name).constData(),
                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
@@ -159,7 +179,8 @@ void CloseDescriptor(int descriptor) {
 // systems) a hard link to the new name, which fails when the name is taken, then the old name
 // goes; where neither works, the name is checked first.
 bool RenameWithoutReplacing(const FolderHandle& folder, const QString& from, const QString& to) {
-    TellEntryCall(QStringLiteral("rename %1 %2").arg(from, to));
+    if (Refused("rename"_L1, from, to))
+        return false;
     const int at = folder.descriptor;
     const QByteArray source = Bytes(from);
     const QByteArray target = Bytes(to);
@@ -182,14 +203,16 @@ bool RenameWithoutReplacing(const FolderHandle& folder, const QString& from, con
 }
 
 bool ReplaceEntry(const FolderHandle& folder, const QString& from, const QString& to) {
-    TellEntryCall(QStringLiteral("rename %1 %2").arg(from, to));
+    if (Refused("rename"_L1, from, to))
+        return false;
     return renameat(folder.descriptor, Bytes(from).constData(), folder.descriptor,
                     Bytes(to).constData()) == 0 ||
            Failed();
 }
 
 bool SyncFile(const FolderHandle& folder, const QString& name) {
-    TellEntryCall(QStringLiteral("sync ") + name);
+    if (Refused("sync"_L1, name))
+        return false;
     const int descriptor = OpenPlainFileForReading(folder, name);
     if (descriptor < 0)
         return false;
@@ -203,6 +226,7 @@ bool SyncDescriptor(int descriptor) {
 }
 
 bool SyncFolder(const FolderHandle& folder) {
-    TellEntryCall(QStringLiteral("sync folder"));
+    if (Refused("sync folder"_L1))
+        return false;
     return fsync(folder.descriptor) == 0 || Failed();
 }

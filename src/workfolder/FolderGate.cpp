@@ -284,11 +284,16 @@ bool FolderGate::SameBytes(const QString& a, const QString& b) const {
     return second.atEnd();
 }
 
-qint64 FolderGate::FileSize(const QString& name) const {
+qint64 FolderGate::FileSize(const QString& name, const QString& notDone) const {
     QFile file;
-    return OpenDescriptor(file, OpenPlainFileForReading(m_handle, name), QIODevice::ReadOnly)
-               ? file.size()
-               : -1;
+    if (OpenDescriptor(file, OpenPlainFileForReading(m_handle, name), QIODevice::ReadOnly))
+        return file.size();
+    if (Kind(name, notDone) == EntryKind::Missing)
+        return -1;
+    // A plain file that the system will not open is no copy anyone can rely on.
+    throw AppError(Sentence(
+        QStringLiteral("%1 cannot be read in the working folder: %2").arg(name, SystemReason()),
+        notDone));
 }
 
 void FolderGate::SyncFile(const QString& name, const QString& notDone) const {

@@ -81,7 +81,7 @@ public:
 
     bool SameBytes(const QString& a, const QString& b) const;
     // The size of a plain file as the file system has it now; -1 when there is none.
-    qint64 FileSize(const QString& name) const;
+    qint64 FileSize(const QString& name, const QString& notDone = {}) const;
 
     // Puts a file's data, and the folder's names, on stable storage; raises an error naming the
     // file when the system cannot.

@@ -1,0 +1,205 @@
+// The working folder's gate during a removal: what it flushes before the erase, and how each
+// answer of the system that is not "no such file" stops the removal, named for what it is.
+#include "base/AppError.h"
+#include "operations/ModuleListing.h"
+#include "operations/ModuleTransfer.h"
+#include "support/WindowlessTest.h"
+#include "workfolder/FolderEntry.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QTest>
+#include <cerrno>
+
+namespace {
+
+// The calls the platform layer was asked for, and the one to fail, with its error number.
+struct Observed {
+    QStringList calls;
+    QString failing;
+    int error = 0;
+    // Whether the module was still on the device at each flush.
+    QList<bool> onDeviceAtFlush;
+    std::function<bool()> onDevice;
+};
+Observed observed;
+
+int Observe(const QString& call) {
+    observed.calls << call;
+    if (call.startsWith(QStringLiteral("sync")) && observed.onDevice)
+        observed.onDeviceAtFlush << observed.onDevice();
+    return call == observed.failing ? observed.error : 0;
+}
+
+} // namespace
+
+class TestFolderGate : public WindowlessTest {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void flushesTheCopyAndItsNamesBeforeTheErase();
+    void saysEachErrorForWhatItIs_data();
+    void saysEachErrorForWhatItIs();
+    void refusesACopyNameTooLongForTheFolder();
+
+private:
+    // Lists the modules, keeps an earlier copy of alpha and selects alpha.
+    void PrepareRemoval(const QString& module = QStringLiteral("alpha"));
+    bool OnDevice(const QString& module) const;
+    QMap<QString, QByteArray> FolderFiles() const;
+    // Runs the removal; the error it ended with, empty when none.
+    QString Remove();
+};
+
+void TestFolderGate::init() {
+    WindowlessTest::init();
+    observed = {};
+    m_program->folder.InstallTool();
+}
+
+void TestFolderGate::cleanup() {
+    ObserveEntryCalls(nullptr);
+    WindowlessTest::cleanup();
+}
+
+void TestFolderGate::PrepareRemoval(const QString& module) {
+    m_program->folder.WriteState(ModulesState({module, QStringLiteral("beta")}));
+    RetrieveFileListing(m_program->Context());
+    m_program->folder.WriteFile(module + QStringLiteral(".cod"), "an earlier copy");
+    m_program->window.SetGridCurrentRow(1);
+    QCOMPARE(m_program->window.GridCell(0, 1), module);
+}
+
+bool TestFolderGate::OnDevice(const QString& module) const {
+    const QJsonArray modules = m_program->folder.State()[QStringLiteral("modules")].toArray();
+    return std::any_of(modules.begin(), modules.end(), [&](const QJsonValue& value) {
+        return value.toObject()[QStringLiteral("name")].toString() == module;
+    });
+}
+
+QMap<QString, QByteArray> TestFolderGate::FolderFiles() const {
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(m_program->folder.Path()).entryList(QDir::Files))
+        files.insert(name, m_program->folder.ReadFile(name));
+    return files;
+}
+
+QString TestFolderGate::Remove() {
+    const QString module = m_program->window.GridCell(0, m_program->window.GridSelectedRow());
+    observed.onDevice = [this, module] { return OnDevice(module); };
+    ObserveEntryCalls(Observe);
+    try {
+        RemoveSelectedModule(m_program->Context());
+    } catch (const AppError& error) {
+        ObserveEntryCalls(nullptr);
+        return error.message();
+    }
+    ObserveEntryCalls(nullptr);
+    return {};
+}
+
+// A power cut right after the erase must not take the only copy with it: the new copy and every
+// name the removal made or moved are flushed while the module is still on the device.
+void TestFolderGate::flushesTheCopyAndItsNamesBeforeTheErase() {
+    PrepareRemoval();
+    QCOMPARE(Remove(), QString());
+    QVERIFY(!OnDevice(QStringLiteral("alpha")));
+    const QStringList flushes = observed.calls.filter(QRegularExpression(QStringLiteral("^sync")));
+    QCOMPARE(flushes, (QStringList{QStringLiteral("sync alpha.cod"),
+                                   QStringLiteral("sync Earlier copy 1 of alpha.cod"),
+                                   QStringLiteral("sync folder")}));
+    QCOMPARE(observed.onDeviceAtFlush, (QList<bool>{true, true, true}));
+    // The flush of the names follows the last rename.
+    const qsizetype lastRename =
+        observed.calls.lastIndexOf(QRegularExpression(QStringLiteral("^rename ")));
+    QVERIFY(lastRename >= 0);
+    QVERIFY(observed.calls.indexOf(QStringLiteral("sync folder")) > lastRename);
+}
+
+void TestFolderGate::saysEachErrorForWhatItIs_data() {
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("message");
+    const QString notRemoved = QStringLiteral(" alpha was not removed from the device.");
+    const QString stillThere = QStringLiteral(" alpha is still on the device.");
+    QTest::newRow("name too long")
+        << "look Blumdrift set aside 1 alpha.cod" << ENAMETOOLONG
+        << "Blumdrift set aside 1 alpha.cod in the working folder cannot be looked at: File name "
+           "too long." +
+               notRemoved;
+    QTest::newRow("permission denied")
+        << "rename alpha.cod Blumdrift set aside 1 alpha.cod" << EACCES
+        << "The earlier copy alpha.cod cannot be set aside as \"Blumdrift set aside 1 "
+           "alpha.cod\": Permission denied." +
+               notRemoved;
+    QTest::newRow("read-only")
+        << "rename alpha.cod Blumdrift set aside 1 alpha.cod" << EROFS
+        << "The earlier copy alpha.cod cannot be set aside as \"Blumdrift set aside 1 "
+           "alpha.cod\": Read-only file system." +
+               notRemoved;
+    QTest::newRow("I/O error") << "list" << EIO
+                               << "The working folder %1 cannot be read: Input/output error." +
+                                      notRemoved;
+    QTest::newRow("not connected")
+        << "look alpha.cod" << ENOTCONN
+        << "alpha.cod in the working folder cannot be looked at: Transport endpoint is not "
+           "connected." +
+               notRemoved;
+    QTest::newRow("flush fails") << "sync alpha.cod" << EIO
+                                 << "alpha.cod could not be flushed to the disk: Input/output "
+                                    "error." +
+                                        stillThere;
+    QTest::newRow("names not flushed")
+        << "sync folder" << EIO
+        << "The names in the working folder %1 could not be flushed to the disk: Input/output "
+           "error." +
+               stillThere;
+}
+
+// Whatever the system answers, the module stays on the device; up to the save the folder is as
+// it was, and after it the new copy is kept beside the earlier one.
+void TestFolderGate::saysEachErrorForWhatItIs() {
+    QFETCH(QString, failing);
+    QFETCH(int, error);
+    QFETCH(QString, message);
+#ifdef Q_OS_WIN
+    QSKIP("The answers injected here are POSIX error numbers and texts");
+#endif
+    PrepareRemoval();
+    const QMap<QString, QByteArray> before = FolderFiles();
+    observed.failing = failing;
+    observed.error = error;
+    QCOMPARE(Remove(), message.replace(QStringLiteral("%1"),
+                                       QDir::toNativeSeparators(m_program->folder.Path())));
+    QVERIFY(observed.calls.contains(failing));
+    QVERIFY(OnDevice(QStringLiteral("alpha")));
+    const QMap<QString, QByteArray> after = FolderFiles();
+    if (!failing.startsWith(QStringLiteral("sync"))) {
+        QCOMPARE(after, before);
+        return;
+    }
+    QCOMPARE(after.value(QStringLiteral("Earlier copy 1 of alpha.cod")), "an earlier copy");
+    QVERIFY(!after.value(QStringLiteral("alpha.cod")).isEmpty());
+    QVERIFY(after.value(QStringLiteral("alpha.cod")) != "an earlier copy");
+}
+
+// Not injected: the name that the earlier copy would wait under is longer than the file system
+// holds. The removal ends at once, naming the file, with the folder as it was.
+void TestFolderGate::refusesACopyNameTooLongForTheFolder() {
+    const QString module(240, u'm');
+    PrepareRemoval(module);
+    const QMap<QString, QByteArray> before = FolderFiles();
+    const QString setAside = QStringLiteral("Blumdrift set aside 1 ") + module + ".cod";
+    QCOMPARE(Remove(), setAside +
+                           QStringLiteral(" in the working folder cannot be looked at: File name "
+                                          "too long. ") +
+                           module + QStringLiteral(" was not removed from the device."));
+    QCOMPARE(FolderFiles(), before);
+    QVERIFY(OnDevice(module));
+}
+
+QTEST_GUILESS_MAIN(TestFolderGate)
+#include "tst_FolderGate.moc"
