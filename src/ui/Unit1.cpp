@@ -144,12 +144,18 @@ void TForm1::OnActivation() {
         Guarded(&TForm1::FormActivate, this);
 }
 
-// An operation abandoned by an error leaves no stale status behind: after the report the
-// status text is cleared and the progress bar hidden. Input that arrives while it runs is
-// dropped: a click kept for later would act on whatever the operation had selected by then.
-// A close asked for meanwhile waits for the operation, and its messages, to end.
+// One operation at a time, whatever brought its handler here: a click, a key, a menu item, an
+// accessibility action or a timer that arrives while one runs is dropped, not kept for later,
+// since it would act on whatever the running operation had changed by then. The operation's own
+// listing at its end calls its handler directly. The input gate keeps clicks and keys off the
+// rest of the window too, such as the grid whose selection the operation may be about to change.
+// An operation abandoned by an error leaves no stale status behind: after the report the status
+// text is cleared and the progress bar hidden. A close asked for meanwhile waits for the
+// operation, and its messages, to end.
 void TForm1::Guarded(Handler handler, QObject* sender) {
-    ++m_operationsRunning;
+    if (m_operationRunning)
+        return;
+    m_operationRunning = true;
     {
         const OperationInputGate gate(*this);
         if (!RunGuarded(m_dialogs, [&] { (this->*handler)(sender); })) {
@@ -157,12 +163,13 @@ void TForm1::Guarded(Handler handler, QObject* sender) {
             ProgressBar->hide();
         }
     }
-    if (--m_operationsRunning == 0 && m_closeWhenIdle)
+    m_operationRunning = false;
+    if (m_closeWhenIdle)
         close();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (m_operationsRunning > 0) {
+    if (m_operationRunning) {
         m_closeWhenIdle = true;
         event->ignore();
         return;

@@ -1,9 +1,13 @@
 // Input that reaches the main window while an operation runs: real mouse and key events, queued
-// as the window system queues them while the tool blocks the window.
+// as the window system queues them while the tool blocks the window, and what reaches a handler
+// without any, a screen reader's press or a menu action triggered by a program.
 #include "support/ProgramTest.h"
 #include "ui/WidgetDialogs.h"
 #include "ui/controls/StringGrid.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAction>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -13,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -29,6 +34,17 @@ void PostKey(QWidget* widget, QEvent::Type type) {
     QCoreApplication::postEvent(widget, new QKeyEvent(type, Qt::Key_Space, Qt::NoModifier, " "));
 }
 
+// A button pressed as a screen reader or UI automation presses it, or a menu item triggered.
+std::function<void()> PressOrTrigger(QObject* target) {
+    if (auto* action = qobject_cast<QAction*>(target))
+        return [action] { action->trigger(); };
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(target);
+    QAccessibleActionInterface* press = accessible ? accessible->actionInterface() : nullptr;
+    if (!press)
+        return {};
+    return [press] { press->doAction(QAccessibleActionInterface::pressAction()); };
+}
+
 } // namespace
 
 class TestOperationInput : public ProgramTest {
@@ -40,6 +56,8 @@ private Q_SLOTS:
     void removesOneModuleForARepeatedClickOrKey_data();
     void removesOneModuleForARepeatedClickOrKey();
     void noFileSelectedBoxLeavesTheWindowUsable();
+    void dropsAPressOrMenuActionDuringASlowRun_data();
+    void dropsAPressOrMenuActionDuringASlowRun();
 
 private:
     void SelectModule(int row);
@@ -149,6 +167,58 @@ void TestOperationInput::noFileSelectedBoxLeavesTheWindowUsable() {
              (QList<QStringList>{{"-u", "-w", "dir"}, {"-u", "-w", "dir"}}));
     QVERIFY(form.strgrdFileList->RowCount() > 1);
     box->close();
+}
+
+void TestOperationInput::dropsAPressOrMenuActionDuringASlowRun_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QList<QStringList>>("ranWhenIdle");
+    const QList<QStringList> screenshot{{"-u", "-w", "screenshot", "BBScreenShot.bmp"}};
+    const QList<QStringList> removal{
+        {"-u", "-w", "save", "Alpha"}, {"-u", "-w", "erase", "-f", "Alpha"}, {"-u", "-w", "dir"}};
+    QTest::newRow("Press on Take Screenshot") << "btScreenShot" << screenshot;
+    QTest::newRow("Press on Remove File from Device") << "btRemoveFile" << removal;
+    QTest::newRow("Press on Set Device Time")
+        << "btSetTime" << QList<QStringList>{{"-u", "-w", "settime"}};
+    QTest::newRow("Tools > Take Screenshot triggered") << "akeScreenshot1" << screenshot;
+    QTest::newRow("Tools > Retrieve File Listing triggered")
+        << "RetrieveFileListing1" << QList<QStringList>{{"-u", "-w", "dir"}};
+}
+
+// A press reaches the button's click without any input event for the gate to drop, a triggered
+// menu item its handler; during a slow Set Device Time neither starts its operation, then or
+// afterwards. Once nothing runs, the same press does.
+void TestOperationInput::dropsAPressOrMenuActionDuringASlowRun() {
+    QFETCH(QString, target);
+    QFETCH(QList<QStringList>, ranWhenIdle);
+    RecordingForm& form = *m_program->form;
+    QObject* object = form.findChild<QObject*>(target);
+    QVERIFY(object);
+    const std::function<void()> press = PressOrTrigger(object);
+    QVERIFY(press);
+    // The page in front stays, where Retrieve File Listing would bring the grid's page forward.
+    form.PageControl->setCurrentIndex(0);
+    const QList<QStringList> setTime{{"-u", "-w", "settime"}};
+    QString statusAtPress;
+    QTimer::singleShot(300, [&] {
+        statusAtPress = form.PanelText(1);
+        press();
+    });
+    m_program->folder.WriteFaults("settime", {{"hangSeconds", 1.0}});
+    form.statusTexts.clear();
+    form.btSetTime->click();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(statusAtPress, QStringLiteral("Setting BlackBerry Time..."));
+    QCOMPARE(m_program->ReceivedSinceStart().mid(1), setTime);
+    QCOMPARE(form.statusTexts, (QStringList{QStringLiteral("Setting BlackBerry Time..."), {}}));
+    QCOMPARE(m_program->dialogs.shown, QList<RecordingDialogs::Shown>());
+    QCOMPARE(m_program->shell.launched, QList<QStringList>());
+    QCOMPARE(form.PageControl->currentIndex(), 0);
+    QCOMPARE(form.strgrdFileList->RowCount(), 6);
+
+    m_program->folder.WriteFaults("settime", {});
+    press();
+    QTRY_COMPARE(m_program->ReceivedSinceStart().mid(1), setTime + ranWhenIdle);
 }
 
 QTEST_MAIN(TestOperationInput)
