@@ -27,8 +27,12 @@ ModuleCopies::ModuleCopies(const FolderGate& folder, const QString& moduleName,
                            const QStringList& listedModules)
     : m_folder(folder), m_moduleName(moduleName),
       m_notDone(QStringLiteral("%1 was not removed from the device.").arg(moduleName)) {
-    // The copy's own name must be one the file system can hold and look up.
-    m_folder.Identity(moduleName + CopyExtension, m_notDone);
+    // Looked at by its length alone: a look-up of the name itself would leave a cache of FUSE
+    // file systems whose names ignore case holding it for an earlier copy of another case.
+    if (const QString copy = moduleName + CopyExtension; !m_folder.NameFits(copy))
+        throw AppError(QStringLiteral("The copy of %1 cannot be saved: its name, %2, is longer "
+                                      "than the working folder's file system holds. %3")
+                           .arg(moduleName, copy, m_notDone));
     for (const QString& name : m_folder.EntryNames(m_notDone)) {
         if (IsCopyName(name, moduleName, m_folder.NameCase()) &&
             !IsProgramFile(name, m_folder.NameCase())) {

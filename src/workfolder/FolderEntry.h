@@ -62,6 +62,10 @@ std::optional<FileIdentity> IdentityOfPath(const QString& absolutePath);
 // file); empty where it gives none.
 QString ShortNameAt(const FolderHandle& folder, const QString& name);
 
+// Whether the folder's file system can hold a name this long (POSIX: its bytes against the
+// folder's NAME_MAX; Windows: its UTF-16 units against the volume's longest component).
+bool NameFits(const FolderHandle& folder, const QString& name);
+
 // Every name in the folder, whatever stands at it; false and LastEntryError() when the folder
 // cannot be read.
 bool ListEntries(const FolderHandle& folder, QStringList& names);

@@ -99,6 +99,11 @@ std::optional<FileIdentity> IdentityOfPath(const QString& absolutePath) {
     return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
 }
 
+bool NameFits(const FolderHandle& folder, const QString& name) {
+    const long longest = fpathconf(folder.descriptor, _PC_NAME_MAX);
+    return longest < 0 || Bytes(name).size() <= longest;
+}
+
 QString ShortNameAt(const FolderHandle&, const QString&) {
     return {};
 }

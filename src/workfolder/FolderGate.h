@@ -65,6 +65,8 @@ public:
     std::optional<FileIdentity> Identity(const QString& name, const QString& notDone = {}) const;
     // The other name the file system gives the entry (Windows' 8.3 alias); empty where none.
     QString ShortName(const QString& name) const;
+    // Whether the folder's file system can hold a name this long.
+    bool NameFits(const QString& name) const { return ::NameFits(m_handle, name); }
     // Every name in the folder, whatever stands at it.
     QStringList EntryNames(const QString& notDone = {}) const;
     // The plain files of the folder.

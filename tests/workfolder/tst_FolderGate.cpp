@@ -43,10 +43,12 @@ private Q_SLOTS:
     void flushesTheCopyAndItsNamesBeforeTheErase();
     void saysEachErrorForWhatItIs_data();
     void saysEachErrorForWhatItIs();
+    void refusesACopyNameTooLongForTheFolder_data();
     void refusesACopyNameTooLongForTheFolder();
 
 private:
-    // Lists the modules, keeps an earlier copy of alpha and selects alpha.
+    // Lists the module and another, keeps an earlier copy of the module where its name fits and
+    // selects the module.
     void PrepareRemoval(const QString& module = QStringLiteral("alpha"));
     bool OnDevice(const QString& module) const;
     QMap<QString, QByteArray> FolderFiles() const;
@@ -68,9 +70,13 @@ void TestFolderGate::cleanup() {
 void TestFolderGate::PrepareRemoval(const QString& module) {
     m_program->folder.WriteState(ModulesState({module, QStringLiteral("beta")}));
     RetrieveFileListing(m_program->Context());
-    m_program->folder.WriteFile(module + QStringLiteral(".cod"), "an earlier copy");
-    m_program->window.SetGridCurrentRow(1);
-    QCOMPARE(m_program->window.GridCell(0, 1), module);
+    if (module.size() + 4 <= 255)
+        m_program->folder.WriteFile(module + QStringLiteral(".cod"), "an earlier copy");
+    for (int row = 1; row < m_program->window.GridRowCount(); ++row) {
+        if (m_program->window.GridCell(0, row) == module)
+            m_program->window.SetGridCurrentRow(row);
+    }
+    QCOMPARE(m_program->window.GridCell(0, m_program->window.GridSelectedRow()), module);
 }
 
 bool TestFolderGate::OnDevice(const QString& module) const {
@@ -108,13 +114,14 @@ void TestFolderGate::flushesTheCopyAndItsNamesBeforeTheErase() {
     QCOMPARE(Remove(), QString());
     QVERIFY(!OnDevice(QStringLiteral("alpha")));
     const QStringList flushes = observed.calls.filter(QRegularExpression(QStringLiteral("^sync")));
+    // The last is the listing's, for its record file, after the erase.
     QCOMPARE(flushes, (QStringList{QStringLiteral("sync alpha.cod"),
                                    QStringLiteral("sync Earlier copy 1 of alpha.cod"),
-                                   QStringLiteral("sync folder")}));
-    QCOMPARE(observed.onDeviceAtFlush, (QList<bool>{true, true, true}));
-    // The flush of the names follows the last rename.
+                                   QStringLiteral("sync folder"), QStringLiteral("sync folder")}));
+    QCOMPARE(observed.onDeviceAtFlush, (QList<bool>{true, true, true, false}));
+    // The flush of the names follows the last rename of a copy.
     const qsizetype lastRename =
-        observed.calls.lastIndexOf(QRegularExpression(QStringLiteral("^rename ")));
+        observed.calls.lastIndexOf(QRegularExpression(QStringLiteral("rename .*alpha\\.cod")));
     QVERIFY(lastRename >= 0);
     QVERIFY(observed.calls.indexOf(QStringLiteral("sync folder")) > lastRename);
 }
@@ -186,17 +193,37 @@ void TestFolderGate::saysEachErrorForWhatItIs() {
     QVERIFY(after.value(QStringLiteral("alpha.cod")) != "an earlier copy");
 }
 
-// Not injected: the name that the earlier copy would wait under is longer than the file system
-// holds. The removal ends at once, naming the file, with the folder as it was.
+void TestFolderGate::refusesACopyNameTooLongForTheFolder_data() {
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("runs");
+    const QString setAside(240, u'a');
+    QTest::newRow("set-aside name") << setAside
+                                    << "Blumdrift set aside 1 " + setAside +
+                                           ".cod in the working folder cannot be looked at: File "
+                                           "name too long. " +
+                                           setAside + " was not removed from the device."
+                                    << 0;
+    const QString copy(252, u'a');
+    QTest::newRow("copy's own name")
+        << copy
+        << "The copy of " + copy + " cannot be saved: its name, " + copy +
+               ".cod, is longer than the working folder's file system holds. " + copy +
+               " was not removed from the device."
+        << 0;
+}
+
+// Not injected: a name the removal needs is longer than the file system holds. The removal ends
+// before the save, naming the file, with the folder as it was.
 void TestFolderGate::refusesACopyNameTooLongForTheFolder() {
-    const QString module(240, u'm');
+    QFETCH(QString, module);
+    QFETCH(QString, message);
+    QFETCH(int, runs);
     PrepareRemoval(module);
     const QMap<QString, QByteArray> before = FolderFiles();
-    const QString setAside = QStringLiteral("Blumdrift set aside 1 ") + module + ".cod";
-    QCOMPARE(Remove(), setAside +
-                           QStringLiteral(" in the working folder cannot be looked at: File name "
-                                          "too long. ") +
-                           module + QStringLiteral(" was not removed from the device."));
+    const qsizetype received = m_program->folder.Received().size();
+    QCOMPARE(Remove(), message);
+    QCOMPARE(m_program->folder.Received().size() - received, runs);
     QCOMPARE(FolderFiles(), before);
     QVERIFY(OnDevice(module));
 }
