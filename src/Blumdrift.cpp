@@ -1,10 +1,10 @@
 #include "base/AppError.h"
 #include "base/ApplicationTitle.h"
 #include "operations/CopyRecovery.h"
-#include "startup/FolderLock.h"
 #include "ui/ProgramWindows.h"
 #include "ui/WidgetDialogs.h"
 #include "workfolder/FolderGate.h"
+#include "workfolder/FolderLock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("org.blumdrift.Blumdrift"));
     WidgetDialogs dialogs;
     // Held until the program ends, so that nothing below meets another Blumdrift's files.
-    const FolderLock lock(QDir::currentPath(), dialogs);
+    const FolderLock lock(OpenFolder(QDir::currentPath()).value_or(FolderHandle{}), dialogs);
     if (const QString refusal = lock.Refusal(); !refusal.isEmpty()) {
         ReportFolderRefusal(dialogs, refusal);
         return EXIT_FAILURE;
