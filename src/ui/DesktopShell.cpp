@@ -4,7 +4,6 @@
 #include "base/UserDialogs.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #ifdef Q_OS_WIN
 #include "base/AppError.h"
@@ -20,11 +19,6 @@
 
 namespace {
 
-// The file the user is to see: the parameter, where a program is named to open it.
-QString DocumentPath(const QString& file, const QString& parameters) {
-    return QFileInfo(parameters.isEmpty() ? file : parameters).absoluteFilePath();
-}
-
 void ReportNotOpened(UserDialogs& dialogs, const QString& document, const QString& reason) {
     dialogs.ShowMessage(
         ApplicationTitle,
@@ -33,6 +27,11 @@ void ReportNotOpened(UserDialogs& dialogs, const QString& document, const QStrin
 }
 
 } // namespace
+
+// The file the user is to see: the parameter, where a program is named to open it.
+QString DesktopShell::DocumentPath(const QString& file, const QString& parameters) const {
+    return QDir(m_folder).absoluteFilePath(parameters.isEmpty() ? file : parameters);
+}
 
 #ifdef Q_OS_WIN
 namespace {
@@ -62,11 +61,16 @@ int SystemErrorOf(INT_PTR result) {
 } // namespace
 
 void DesktopShell::Launch(const QString& file, const QString& parameters) {
-    const std::wstring fileText = file.toStdWString();
+    // A document opened by itself is named in full; a program started for one finds it in the
+    // folder it starts in.
+    const std::wstring fileText =
+        (parameters.isEmpty() ? QDir::toNativeSeparators(DocumentPath(file, parameters)) : file)
+            .toStdWString();
     const std::wstring parameterText = parameters.toStdWString();
+    const std::wstring folderText = QDir::toNativeSeparators(m_folder).toStdWString();
     const INT_PTR result = reinterpret_cast<INT_PTR>(ShellExecuteW(
         m_owner ? reinterpret_cast<HWND>(m_owner->winId()) : nullptr, nullptr, fileText.c_str(),
-        parameters.isEmpty() ? nullptr : parameterText.c_str(), nullptr, SW_SHOW));
+        parameters.isEmpty() ? nullptr : parameterText.c_str(), folderText.c_str(), SW_SHOW));
     if (result > 32)
         return;
     const QString systemText = TrimmedSystemText(qt_error_string(SystemErrorOf(result)));

@@ -2,6 +2,9 @@
 
 #include "base/ShellLauncher.h"
 
+#include <QString>
+#include <utility>
+
 #ifndef Q_OS_WIN
 #include <QObject>
 #endif
@@ -9,15 +12,18 @@
 class QWidget;
 class UserDialogs;
 
-// The desktop's own way of opening files. On Windows the shell gets the file as the operation
-// names it: the paint program or the text editor with the document as parameter, or the help
-// file itself. Elsewhere those programs do not exist, so the document alone goes to xdg-open,
-// which opens it in the desktop's program for such files. When the file cannot be opened, a
-// message names it, as it would otherwise be written and never shown; the message is not waited
-// for, since on Linux it comes when xdg-open ends, after the operation that handed the file over.
+// The desktop's own way of opening files, named as the operations name them, in the working
+// folder given (never the process's current directory). On Windows the shell gets the file as the
+// operation names it, started in that folder: the paint program or the text editor with the
+// document as parameter, or the help file itself. Elsewhere those programs do not exist, so the
+// document alone goes to xdg-open, which opens it in the desktop's program for such files. When the
+// file cannot be opened, a message names it, as it would otherwise be written and never shown; the
+// message is not waited for, since on Linux it comes when xdg-open ends, after the operation that
+// handed the file over.
 class DesktopShell : public ShellLauncher {
 public:
-    explicit DesktopShell(UserDialogs& dialogs) : m_dialogs(dialogs) {}
+    DesktopShell(UserDialogs& dialogs, QString folder)
+        : m_dialogs(dialogs), m_folder(std::move(folder)) {}
 
     // The window that owns what is started; the main window, once it exists.
     void SetOwner(QWidget* owner) { m_owner = owner; }
@@ -35,7 +41,10 @@ public:
 #endif
 
 private:
+    QString DocumentPath(const QString& file, const QString& parameters) const;
+
     UserDialogs& m_dialogs;
+    QString m_folder;
     QWidget* m_owner = nullptr;
 #ifndef Q_OS_WIN
     // The shells running xdg-open, one for each document handed over, until they end.

@@ -58,8 +58,8 @@ void TestDesktopShell::initTestCase() {
     QVERIFY(m_root.isValid());
     QVERIFY(m_records.isValid());
     QVERIFY(QDir(m_root.path()).mkdir(FolderName));
-    QVERIFY(QDir::setCurrent(m_root.filePath(FolderName)));
-    m_folder.setPath(QDir::currentPath());
+    // Not made current: the shell opens what the working folder holds, wherever the process is.
+    m_folder.setPath(m_root.filePath(FolderName));
 }
 
 bool TestDesktopShell::PutOpenerOnPath(const QByteArray& script) {
@@ -112,7 +112,7 @@ void TestDesktopShell::handsTheDocumentToXdgOpen() {
     QVERIFY(PutOpenerOnPath("printf '%s\\n' \"$#\" \"$@\" > '" +
                             Record(QStringLiteral("arguments")) + "'\nexit 0\n"));
     RecordingDialogs dialogs;
-    DesktopShell shell(dialogs);
+    DesktopShell shell(dialogs, m_folder.path());
     shell.Launch(file, parameters);
     QTRY_VERIFY(!shell.IsOpening());
     QCOMPARE(RecordLines(QStringLiteral("arguments")),
@@ -142,7 +142,7 @@ void TestDesktopShell::saysWhenXdgOpenCannotOpenIt() {
     QFETCH(QString, reason);
     QVERIFY(PutOpenerOnPath(opener));
     RecordingDialogs dialogs;
-    DesktopShell shell(dialogs);
+    DesktopShell shell(dialogs, m_folder.path());
     shell.Launch(HelpFile, {});
     QVERIFY(dialogs.shown.isEmpty());
     QTRY_VERIFY(!shell.IsOpening());
@@ -163,7 +163,7 @@ void TestDesktopShell::leavesWhatXdgOpenStartedRunning() {
     };
     RecordingDialogs dialogs;
     {
-        DesktopShell shell(dialogs);
+        DesktopShell shell(dialogs, m_folder.path());
         shell.Launch(HelpFile, {});
         QTRY_VERIFY(viewer() > 0);
     }
@@ -205,7 +205,7 @@ void TestDesktopShell::saysWhenTheWindowsShellCannotOpenIt() {
         QVERIFY(made.open(QIODevice::WriteOnly));
     }
     RecordingDialogs dialogs;
-    DesktopShell shell(dialogs);
+    DesktopShell shell(dialogs, m_folder.path());
     shell.Launch(file, parameters);
     const QString document = parameters.isEmpty() ? file : parameters;
     QCOMPARE(dialogs.shown, QList{NotOpened(m_folder.filePath(document), reason)});
