@@ -86,10 +86,13 @@ bool TestFolderGate::OnDevice(const QString& module) const {
     });
 }
 
+// The simulator's own state and logs left out.
 QMap<QString, QByteArray> TestFolderGate::FolderFiles() const {
     QMap<QString, QByteArray> files;
-    for (const QString& name : QDir(m_program->folder.Path()).entryList(QDir::Files))
-        files.insert(name, m_program->folder.ReadFile(name));
+    for (const QString& name : QDir(m_program->folder.Path()).entryList(QDir::Files)) {
+        if (!name.startsWith(QStringLiteral("JavaLoaderSim.")))
+            files.insert(name, m_program->folder.ReadFile(name));
+    }
     return files;
 }
 
@@ -155,6 +158,10 @@ void TestFolderGate::saysEachErrorForWhatItIs_data() {
         << "alpha.cod in the working folder cannot be looked at: Transport endpoint is not "
            "connected." +
                notRemoved;
+    // The stick pulled after a whole save: what cannot be read back vouches for nothing.
+    QTest::newRow("read after the save")
+        << "open alpha.cod" << EIO
+        << "alpha.cod cannot be read in the working folder: Input/output error." + notRemoved;
     QTest::newRow("flush fails") << "sync alpha.cod" << EIO
                                  << "alpha.cod could not be flushed to the disk: Input/output "
                                     "error." +
