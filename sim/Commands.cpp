@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "DefaultDevice.h"
+#include "ExactFile.h"
 #include "HomeScreen.h"
 #include "PseudoRandom.h"
 #include "Reports.h"
@@ -44,9 +45,9 @@ QString ModuleNameFor(const QString& path) {
 }
 
 Outcome Load(const QString& path, DeviceState& state) {
-    QFile file(path);
+    QFile file;
     const QString name = ModuleNameFor(path);
-    if (name.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (name.isEmpty() || !OpenExact(file, path, QIODevice::ReadOnly))
         return Failure(QStringLiteral("Error: cannot load ") + path);
     const QByteArray bytes = file.readAll();
     const Module module{name, QStringLiteral("1.0.0"), bytes.size(), false};
@@ -63,8 +64,8 @@ QByteArray ModuleBytes(const Module& module, const DeviceState& state) {
 }
 
 bool WriteFile(const QString& fileName, const QByteArray& bytes) {
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    QFile file;
+    return OpenExact(file, fileName, QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // NAME.cod, then NAME-1.cod, NAME-2.cod, ... for the parts after the first.

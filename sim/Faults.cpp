@@ -1,6 +1,7 @@
 #include "Faults.h"
 
 #include "PseudoRandom.h"
+#include "base/LocalText.h"
 
 #include <QJsonArray>
 #include <chrono>
@@ -87,8 +88,9 @@ QByteArray ShapeStdout(const QStringList& lines, const Faults& faults) {
         return PseudoRandomBytes(*faults.garbageBytes, GarbageSeed);
     QByteArray output;
     for (const QString& line : lines) {
-        // Text in the user's code page, as a console program writes it.
-        output += line.toLocal8Bit() + "\r\n";
+        // Text in the user's code page, as a console program writes it; a module's name as it
+        // was given.
+        output += ToLocal8BitExact(line) + "\r\n";
     }
     if (faults.oversizedOutputBytes && *faults.oversizedOutputBytes > output.size())
         output += Filler(*faults.oversizedOutputBytes - output.size());

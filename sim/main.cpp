@@ -3,6 +3,7 @@
 #include "Faults.h"
 #include "Request.h"
 #include "WorkingFolder.h"
+#include "base/LocalText.h"
 
 #include <cstdio>
 
@@ -31,7 +32,8 @@ int SetupError(const QString& message) {
 } // namespace
 
 // The arguments as the system split the command line: on Windows from the exact wide command
-// line, so that no character is lost to the code page on the way in.
+// line, so that no character is lost to the code page on the way in; elsewhere each byte that is
+// no UTF-8 kept, as the program keeps it.
 QStringList Arguments(int argc, char* argv[]) {
     QStringList arguments;
 #ifdef Q_OS_WIN
@@ -44,7 +46,7 @@ QStringList Arguments(int argc, char* argv[]) {
     LocalFree(words);
 #else
     for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(FromLocal8BitExact(argv[i]));
 #endif
     return arguments;
 }
@@ -83,6 +85,6 @@ int main(int argc, char* argv[]) {
     if (faults.standardError)
         Write(stderr, *faults.standardError);
     if (!outcome.error.isEmpty())
-        Write(stderr, outcome.error.toLocal8Bit() + '\n');
+        Write(stderr, ToLocal8BitExact(outcome.error) + '\n');
     return faults.exitStatus.value_or(outcome.status);
 }

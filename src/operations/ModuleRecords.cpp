@@ -147,7 +147,7 @@ ModuleRecord ParseModuleLine(QByteArrayView moduleLine, const SizeFormatter& siz
 GridRow ToGridRow(const ModuleRecord& record) {
     if (IsAscii(record.line))
         return {QString::fromLatin1(record.line), record.secondAt, record.thirdAt};
-    return GridRow::FromFields(FromLocal8Bit(record.Field(0)), FromLocal8Bit(record.Field(1)),
+    return GridRow::FromFields(FromLocal8BitExact(record.Field(0)), FromLocal8Bit(record.Field(1)),
                                FromLocal8Bit(record.Field(2)));
 }
 

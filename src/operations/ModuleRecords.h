@@ -17,6 +17,8 @@ class QIODevice;
 // version, 2 the size text.
 using ModuleRecord = FieldedRecord<QByteArray>;
 
+// The record's cells; the name's text holds its bytes exactly (FromLocal8BitExact), for the save
+// and the erase to pass back.
 GridRow ToGridRow(const ModuleRecord& record);
 
 // Removes blanks from the front while more than one character is left.

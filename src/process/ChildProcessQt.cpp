@@ -15,8 +15,14 @@
 #endif
 
 #ifdef Q_OS_LINUX
+#include "base/LocalText.h"
+
+#include <QFile>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
+#include <vector>
+
 #include <sys/prctl.h>
 #include <unistd.h>
 #endif
@@ -55,19 +61,48 @@ ProcessBackEnd::StartError StartFailure(const QProcess& process, const QString& 
     return {0, said};
 }
 
-// The kernel kills the child when the thread that forked it ends, which is this program's GUI
-// thread: it lives as long as the program. A parent that died before the child could ask has
-// left the child to another; the child then ends before it runs the tool.
-void EndChildWithThisProgram([[maybe_unused]] QProcess& process) {
 #ifdef Q_OS_LINUX
+// The program's path and its arguments as the child's argv, made before the fork: between fork
+// and exec nothing may allocate.
+class ExactArguments {
+public:
+    ExactArguments(const QString& program, const QStringList& arguments) {
+        m_words << QFile::encodeName(program);
+        for (const QString& argument : arguments)
+            m_words << ToLocal8BitExact(argument);
+        for (QByteArray& word : m_words)
+            m_argv.push_back(word.data());
+        m_argv.push_back(nullptr);
+    }
+    ExactArguments(const ExactArguments&) = delete;
+    ExactArguments& operator=(const ExactArguments&) = delete;
+
+    const char* Program() const { return m_argv.front(); }
+    char* const* Argv() const { return m_argv.data(); }
+
+private:
+    QList<QByteArray> m_words;
+    std::vector<char*> m_argv;
+};
+
+// The child runs the program itself, each argument the bytes its text holds: QProcess would
+// encode the arguments as UTF-8 and lose each byte of a listed name that is no UTF-8. Should that
+// exec fail, QProcess's own exec of the same program fails alike and reports it. Before it, the
+// child asks the kernel to kill it when the thread that forked it ends, which is this program's
+// GUI thread: it lives as long as the program. A parent that died before the child could ask has
+// left the child to another; the child then ends before it runs the tool.
+void HandOverExactArguments(QProcess& process, const QString& program,
+                            const QStringList& arguments) {
     const pid_t parent = getpid();
+    auto exact = std::make_shared<const ExactArguments>(program, arguments);
     // Between fork and exec only async-signal-safe calls.
-    process.setChildProcessModifier([parent] {
+    process.setChildProcessModifier([parent, exact] {
         if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
             _exit(EXIT_FAILURE);
+        execv(exact->Program(), exact->Argv());
     });
-#endif
 }
+#endif
 
 #ifdef Q_OS_WIN
 // CreateProcess gets the command line exactly as it was built, as from the Win32 back end, rather
@@ -93,7 +128,8 @@ public:
     QProcessChild(const QProcessChild&) = delete;
     QProcessChild& operator=(const QProcessChild&) = delete;
 
-    std::optional<StartError> Start(const QString& commandLine, bool hiddenConsole) override;
+    std::optional<StartError> Start(const QString& commandLine, bool hiddenConsole,
+                                    const QString& workingDirectory) override;
     void Kill() override;
 
 private:
@@ -140,8 +176,9 @@ QProcessChild::~QProcessChild() {
     connect(running, &QProcess::finished, running, &QObject::deleteLater);
 }
 
-std::optional<ProcessBackEnd::StartError>
-QProcessChild::Start(const QString& commandLine, [[maybe_unused]] bool hiddenConsole) {
+std::optional<ProcessBackEnd::StartError> QProcessChild::Start(const QString& commandLine,
+                                                               [[maybe_unused]] bool hiddenConsole,
+                                                               const QString& workingDirectory) {
     const QStringList words = SplitCommandLine(commandLine);
     const QString program = LocateProgram(words.value(0));
     if (program.isEmpty())
@@ -153,8 +190,11 @@ QProcessChild::Start(const QString& commandLine, [[maybe_unused]] bool hiddenCon
 #else
     process.setArguments(words.mid(1));
 #endif
+#ifdef Q_OS_LINUX
+    HandOverExactArguments(process, program, words.mid(1));
+#endif
+    process.setWorkingDirectory(workingDirectory);
     process.setStandardInputFile(QProcess::nullDevice());
-    EndChildWithThisProgram(process);
     process.start();
     if (!process.waitForStarted(-1))
         return StartFailure(process, words.value(0));

@@ -3,9 +3,11 @@
 #include "base/WindowsErrorText.h"
 #include "process/CommandLine.h"
 
+#include <QDir>
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 #include <qt_windows.h>
@@ -100,7 +102,8 @@ public:
     Win32Child(const Win32Child&) = delete;
     Win32Child& operator=(const Win32Child&) = delete;
 
-    std::optional<StartError> Start(const QString& commandLine, bool hiddenConsole) override;
+    std::optional<StartError> Start(const QString& commandLine, bool hiddenConsole,
+                                    const QString& workingDirectory) override;
     void Kill() override;
 
 private:
@@ -147,8 +150,8 @@ Win32Child::~Win32Child() {
     }
 }
 
-std::optional<ProcessBackEnd::StartError> Win32Child::Start(const QString& commandLine,
-                                                            bool hiddenConsole) {
+std::optional<ProcessBackEnd::StartError>
+Win32Child::Start(const QString& commandLine, bool hiddenConsole, const QString& workingDirectory) {
     // CreateProcessW may write into its command line, so it gets a writable copy of its own.
     std::vector<wchar_t> line(size_t(commandLine.size()) + 1, L'\0');
     commandLine.toWCharArray(line.data());
@@ -173,11 +176,12 @@ std::optional<ProcessBackEnd::StartError> Win32Child::Start(const QString& comma
     startup.hStdInput = input.get();
     startup.hStdOutput = outputWrite.get();
     startup.hStdError = errorWrite.get();
+    const std::wstring directory = QDir::toNativeSeparators(workingDirectory).toStdWString();
     PROCESS_INFORMATION started{};
     const BOOL created =
         CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
                        CREATE_NEW_CONSOLE | CREATE_SUSPENDED | NORMAL_PRIORITY_CLASS, nullptr,
-                       nullptr, &startup, &started);
+                       directory.empty() ? nullptr : directory.c_str(), &startup, &started);
     // Taken at once, before any other call can overwrite it.
     const DWORD createError = created ? 0 : GetLastError();
     if (!created)

@@ -78,7 +78,7 @@ ProcessRun RunProcess(const ProcessRequest& request, QIODevice* output,
     QElapsedTimer clock;
     clock.start();
     if (const std::optional<ProcessBackEnd::StartError> error =
-            child->Start(request.commandLine, request.hiddenConsole))
+            child->Start(request.commandLine, request.hiddenConsole, request.workingDirectory))
         return NotStarted(*error);
 
     bool stopped = false;

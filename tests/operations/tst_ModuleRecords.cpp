@@ -1,3 +1,4 @@
+#include "base/LocalText.h"
 #include "operations/ModuleRecords.h"
 #include "support/ErrorText.h"
 
@@ -194,6 +195,10 @@ void TestModuleRecords::readsRecordFields_data() {
         << QStringList{"a", "1;2;3", "0  KB"};
     QTest::newRow("empty name") << QByteArray(" a 0 \r\n") << QByteArray(";a;0  KB;")
                                 << QStringList{"", "a", "0  KB"};
+    // The name goes back to the tool: its text keeps the bytes that are no UTF-8.
+    QTest::newRow("name in bytes that are no UTF-8")
+        << QByteArray("caf\xe9 1.0 2048 \r\n") << QByteArray("caf\xe9;1.0;2  KB;")
+        << QStringList{FromLocal8BitExact("caf\xe9"), "1.0", "2  KB"};
 }
 
 void TestModuleRecords::readsRecordFields() {
@@ -208,7 +213,7 @@ void TestModuleRecords::readsRecordFields() {
     const GridRow row = ToGridRow(records[0]);
     QStringList read;
     for (int field = 0; field < 3; ++field) {
-        QCOMPARE(records[0].Field(field), fields[field].toLatin1());
+        QCOMPARE(records[0].Field(field), ToLocal8BitExact(fields[field]));
         read << row.Field(field).toString();
     }
     QCOMPARE(read, fields);

@@ -1,4 +1,5 @@
 // The removal and loading of modules on the recording window.
+#include "base/LocalText.h"
 #include "operations/ModuleListing.h"
 #include "operations/ModuleTransfer.h"
 #include "support/ExpectedTexts.h"
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void refusesANameThatIsNoPlainFileName_data();
     void refusesANameThatIsNoPlainFileName();
     void removesANameHoldingASemicolonWhole();
+    void removesANameInBytesThatAreNoUtf8();
     void removesNothingWithoutASelection();
     void removalWithTheToolMissing();
     void loadsTheChosenFile();
@@ -364,6 +366,28 @@ void TestModuleTransfer::removesANameHoldingASemicolonWhole() {
              (QList<QStringList>{{"-u", "-w", "save", "alpha;backup"},
                                  {"-u", "-w", "erase", "-f", "alpha;backup"}}));
     QCOMPARE(m_program->folder.ReadFile("alpha;backup.cod").size(), 4096);
+    QCOMPARE(ListedNames(), QStringList{"alpha"});
+}
+
+// A name listed in bytes that are no UTF-8 (café in Latin-1) goes back to the tool as those
+// bytes, and its copy's file name is made of them.
+void TestModuleTransfer::removesANameInBytesThatAreNoUtf8() {
+    const QByteArray name("caf\xe9");
+    List({"alpha", FromLocal8BitExact(name)});
+    Select(FromLocal8BitExact(name));
+    Remove();
+
+    QCOMPARE(m_program->dialogs.MessageTexts(), QStringList());
+    QList<QList<QByteArray>> received;
+    for (const QStringList& arguments : m_program->folder.Received().mid(1)) {
+        QList<QByteArray>& bytes = received.emplace_back();
+        for (const QString& argument : arguments)
+            bytes << ToLocal8BitExact(argument);
+    }
+    QCOMPARE(received, (QList<QList<QByteArray>>{{"-u", "-w", "save", name},
+                                                 {"-u", "-w", "erase", "-f", name},
+                                                 {"-u", "-w", "dir"}}));
+    QCOMPARE(m_program->folder.ReadFile(FromLocal8BitExact(name + ".cod")).size(), 4096);
     QCOMPARE(ListedNames(), QStringList{"alpha"});
 }
 

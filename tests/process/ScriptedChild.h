@@ -56,6 +56,7 @@ struct ChildScript {
 struct ChildRecord {
     QString commandLine;
     std::optional<bool> hiddenConsole;
+    QString workingDirectory;
     // "start" and "kill" as they were asked of it, in order, among what the test adds.
     QStringList events;
 };
@@ -66,7 +67,8 @@ class ScriptedChild : public ProcessBackEnd {
 public:
     ScriptedChild(ChildScript script, ChildRecord& record);
 
-    std::optional<StartError> Start(const QString& commandLine, bool hiddenConsole) override;
+    std::optional<StartError> Start(const QString& commandLine, bool hiddenConsole,
+                                    const QString& workingDirectory) override;
     void Kill() override;
 
     // Ends the child at once, as one that ends while a question about it is open.

@@ -2,14 +2,18 @@
 // is asked, when the child is stopped and how long it is waited for, what is kept of what it
 // writes. Then each real back end of the platform, once through the simulated tool.
 #include "ScriptedChild.h"
+#include "base/LocalText.h"
 #include "process/ChildProcess.h"
 #include "process/EndNotifier.h"
 #include "process/ProcessRun.h"
 #include "support/SimWorkingFolder.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QIODevice>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 #include <memory>
@@ -33,6 +37,7 @@ namespace {
 constexpr auto ShortMark = 10ms;
 constexpr auto ShortKilledChildWait = 20ms;
 const QString CommandLine = QStringLiteral("tool -u \"two words\"");
+const QString WorkingDirectory = QStringLiteral("/the tool's folder");
 
 // A run's fields but its duration, which belongs to the clock.
 struct RunFields {
@@ -162,6 +167,8 @@ private Q_SLOTS:
     void policy();
     void realChildren_data();
     void realChildren();
+    void realChildrenStartInTheFolderWithEachWordsBytes_data();
+    void realChildrenStartInTheFolderWithEachWordsBytes();
 };
 
 void TestProcessPolicy::policy_data() {
@@ -237,7 +244,8 @@ void TestProcessPolicy::policy() {
                                     return made;
                                 },
                                 ShortKilledChildWait};
-    ProcessRequest request{CommandLine, /*hiddenConsole=*/false, given.waitLimit, nullptr, {}};
+    ProcessRequest request{CommandLine, /*hiddenConsole=*/false, given.waitLimit, nullptr,
+                           WorkingDirectory};
     qsizetype asked = 0;
     if (given.question) {
         request.stopAtMark = [&](const EndNotifier& tool) {
@@ -264,6 +272,7 @@ void TestProcessPolicy::policy() {
     QCOMPARE(device ? device->written : QByteArray(), expected.output);
     QCOMPARE(record.commandLine, CommandLine);
     QVERIFY(record.hiddenConsole == std::optional(false));
+    QCOMPARE(record.workingDirectory, WorkingDirectory);
 }
 
 namespace {
@@ -381,6 +390,39 @@ void TestProcessPolicy::realChildren() {
     QCOMPARE(folder.ReceivedCommandLines(),
              received ? QStringList(ToolCommandLine) : QStringList());
 #endif
+}
+
+void TestProcessPolicy::realChildrenStartInTheFolderWithEachWordsBytes_data() {
+    QTest::addColumn<int>("backEnd");
+    for (qsizetype backEnd = 0; backEnd < RealBackEnds.size(); ++backEnd)
+        QTest::newRow(qPrintable(RealBackEnds[backEnd].name)) << int(backEnd);
+}
+
+// The child starts in the folder asked for, not in this program's current directory, and each
+// word reaches it as the bytes its text holds: a name the tool listed in bytes that are no UTF-8
+// goes back as those bytes.
+void TestProcessPolicy::realChildrenStartInTheFolderWithEachWordsBytes() {
+    QFETCH(int, backEnd);
+    const SimWorkingFolder folder;
+    folder.InstallTool();
+    const QString device = folder.FilePath(QStringLiteral("device"));
+    QVERIFY(QDir().mkdir(device));
+    const QByteArray name("caf\xe9");
+
+    ProcessRequest request;
+    request.commandLine = QStringLiteral("JavaLoader -u -w save ") + FromLocal8BitExact(name);
+    request.workingDirectory = device;
+    const ProcessRun run =
+        RunProcess(request, nullptr, {RealBackEnds[backEnd].make, KilledChildWaitLimit});
+
+    QCOMPARE(FieldsOf(run), Ended(Ending::Exited, 1, "Error: no module named " + name + '\n'));
+    QVERIFY(!QFile::exists(folder.FilePath(WorkingFolder::ReceivedLogName)));
+    QFile log(device + u'/' + WorkingFolder::ReceivedLogName);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QList<QByteArray> received;
+    for (const QJsonValue& argument : QJsonDocument::fromJson(log.readAll()).array())
+        received << ToLocal8BitExact(argument.toString());
+    QCOMPARE(received, (QList<QByteArray>{"-u", "-w", "save", name}));
 }
 
 QTEST_GUILESS_MAIN(TestProcessPolicy)

@@ -1,7 +1,11 @@
+#include "base/LocalText.h"
+#include "process/CommandLine.h"
+#include "process/ProcessRun.h"
 #include "sim/Module.h"
 #include "sim/WorkingFolder.h"
 #include "support/SimWorkingFolder.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
@@ -118,6 +122,20 @@ private:
     }
 
     Finished runTool(const QStringList& arguments) const { return Wait(*StartTool(arguments)); }
+
+    // The command run as the program runs the tool, each word handed over as the bytes its text
+    // holds; QProcess would hand it over as UTF-8.
+    Finished runAsTheProgram(const QString& command) const {
+        QBuffer output;
+        output.open(QIODevice::WriteOnly);
+        ProcessRequest request;
+        request.commandLine =
+            QuoteArgument(m_folder->FilePath(Tool)) + QStringLiteral(" -u -w ") + command;
+        const ProcessRun run = RunProcess(request, &output);
+        return {output.data(), run.standardError, run.exitCode,
+                run.ending == ProcessRun::Ending::Exited ? QProcess::NormalExit
+                                                         : QProcess::CrashExit};
+    }
 
     // What lies in the folder, less the log of exact command lines that the tool keeps on
     // Windows only.
@@ -359,6 +377,28 @@ private Q_SLOTS:
             QCOMPARE(runTool(Command("save my_app")).exitCode, 0);
             QCOMPARE(m_folder->ReadFile("my_app.cod"), bytes);
         }
+    }
+
+    // A name in bytes that are no UTF-8 (café in Latin-1) is listed as those bytes, and saved,
+    // under those bytes, and erased when given them.
+    void keepsTheBytesOfANameThatIsNoUtf8() {
+        const QByteArray bytes("caf\xe9");
+        const QString name = FromLocal8BitExact(bytes);
+        m_folder->WriteState(ModulesState({name}));
+
+        const Finished dir = runAsTheProgram("dir");
+        QCOMPARE(dir.exitCode, 0);
+        QCOMPARE(ModuleLines(dir.out), (QList<QByteArray>{bytes + QByteArray(28, ' ') + "1.0" +
+                                                          QByteArray(16, ' ') + "4096 "}));
+        QCOMPARE(runAsTheProgram("save " + name).exitCode, 0);
+        QCOMPARE(m_folder->ReadFile(name + ".cod").size(), 4096);
+        QVERIFY(!QFile::exists(m_folder->FilePath(QStringLiteral(u"caf\ufffd.cod"))));
+        QCOMPARE(runAsTheProgram("erase -f " + name).exitCode, 0);
+        QCOMPARE(m_folder->State()["modules"].toArray(), QJsonArray());
+        QCOMPARE(runAsTheProgram("erase -f " + name).err, "Error: no module named " + bytes + '\n');
+        QCOMPARE(m_folder->Received(),
+                 (QList<QStringList>{Command("dir"), Command("save " + name),
+                                     Command("erase -f " + name), Command("erase -f " + name)}));
     }
 
     void savedBuiltInModuleHasItsSizeEveryTime() {

@@ -1,5 +1,7 @@
 #include "SimWorkingFolder.h"
 
+#include "base/LocalText.h"
+#include "sim/ExactFile.h"
 #include "sim/Module.h"
 #include "support/InstalledProgram.h"
 
@@ -7,6 +9,12 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#ifndef Q_OS_WIN
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 using WorkingFolder::CommandLineLogName;
 using WorkingFolder::ReceivedLogName;
@@ -20,8 +28,28 @@ SimWorkingFolder::SimWorkingFolder(const QString& parent)
         qFatal("SimWorkingFolder: cannot make a temporary working folder current");
 }
 
+namespace {
+
+// QTemporaryDir removes entries by the names QDir lists, which lose the bytes that are no UTF-8:
+// such files go by their own bytes first.
+void RemoveFilesNamedInBytesThatAreNoUtf8([[maybe_unused]] const QString& folder) {
+#ifndef Q_OS_WIN
+    DIR* entries = opendir(QFile::encodeName(folder).constData());
+    if (entries == nullptr)
+        return;
+    while (const dirent* entry = readdir(entries)) {
+        if (!QByteArrayView(entry->d_name).isValidUtf8())
+            unlinkat(dirfd(entries), entry->d_name, 0);
+    }
+    closedir(entries);
+#endif
+}
+
+} // namespace
+
 SimWorkingFolder::~SimWorkingFolder() {
     QDir::setCurrent(m_previousCurrent);
+    RemoveFilesNamedInBytesThatAreNoUtf8(m_folder.path());
 }
 
 QString SimWorkingFolder::Path() const {
@@ -77,14 +105,14 @@ QStringList SimWorkingFolder::ReceivedCommandLines() const {
 }
 
 QByteArray SimWorkingFolder::ReadFile(const QString& name) const {
-    QFile file(FilePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QFile file;
+    return OpenExact(file, FilePath(name), QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void SimWorkingFolder::WriteFile(const QString& name, const QByteArray& bytes) const {
-    QFile file(FilePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("SimWorkingFolder: cannot write %s", qPrintable(file.fileName()));
+    QFile file;
+    if (!OpenExact(file, FilePath(name), QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("SimWorkingFolder: cannot write %s", qPrintable(ReadableText(FilePath(name))));
 }
 
 QJsonObject ModulesState(const QStringList& names) {

@@ -12,7 +12,9 @@
 // How the simulator's log shows a "-w" argument that carries a password.
 inline const QString MaskedPassword = QStringLiteral("-w") + WorkingFolder::PasswordMask;
 
-// A device state holding just the named modules, each an application of version 1.0 and 4 KB.
+// A device state holding just the named modules, each an application of version 1.0 and 4 KB. A
+// name in bytes that are no UTF-8 is given as their text (FromLocal8BitExact), which the tool
+// lists as those bytes.
 QJsonObject ModulesState(const QStringList& names);
 
 // A fresh working folder for the simulated device tool, made the process's current directory
@@ -47,6 +49,7 @@ public:
     // password masked; oldest first.
     QStringList ReceivedCommandLines() const;
 
+    // The file whose name is the exact bytes of the name's text (FromLocal8BitExact).
     QByteArray ReadFile(const QString& name) const;
     void WriteFile(const QString& name, const QByteArray& bytes) const;
 

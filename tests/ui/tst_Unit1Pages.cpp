@@ -1,3 +1,4 @@
+#include "base/LocalText.h"
 #include "support/ExpectedTexts.h"
 #include "support/ProgramTest.h"
 #include "support/RecordingWindow.h"
@@ -18,6 +19,7 @@ private Q_SLOTS:
     void startsWithTheGridTheRecordingWindowAssumes();
     void rightAlignsSizesInDataRows();
     void removesFromTheMenuWhileAnotherPageIsInFront();
+    void showsANameInBytesThatAreNoUtf8Readably();
 };
 
 void TestUnit1Pages::ordersTabsWithinEachGroupBox_data() {
@@ -112,6 +114,26 @@ void TestUnit1Pages::removesFromTheMenuWhileAnotherPageIsInFront() {
     QCOMPARE(form.strgrdFileList->Cells(0, 1), QStringLiteral("beta"));
     QCOMPARE(form.statusTexts, RemovalStatusTexts);
     QVERIFY(form.ProgressBar->isHidden());
+}
+
+// The grid keeps the name the tool listed as its bytes (café in Latin-1), to give it back, and
+// shows it as it reads, drawn as the readable text is drawn.
+void TestUnit1Pages::showsANameInBytesThatAreNoUtf8Readably() {
+    RecordingForm& form = *m_program->form;
+    form.PageControl->setCurrentIndex(1);
+    const QByteArray name("caf\xe9");
+    const QString readable = QStringLiteral(u"caf\u00e9");
+    m_program->folder.WriteState(ModulesState({FromLocal8BitExact(name)}));
+    form.btRetrieveFiles->click();
+    StringGrid& grid = *form.strgrdFileList;
+    QCOMPARE(ToLocal8BitExact(grid.Cells(0, 1)), name);
+    QCOMPARE(grid.model()->index(0, 0).data().toString(), readable);
+
+    const QRect cell = grid.visualRect(grid.model()->index(0, 0));
+    const QImage listed = grid.viewport()->grab(cell).toImage();
+    form.FillGrid({"Name", "Version", "Size"}, {GridRow::FromFields(readable, u"1.0", u"4  KB")});
+    grid.SetRow(1);
+    QCOMPARE(grid.viewport()->grab(cell).toImage(), listed);
 }
 
 QTEST_MAIN(TestUnit1Pages)

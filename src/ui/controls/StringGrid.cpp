@@ -1,5 +1,7 @@
 #include "ui/controls/StringGrid.h"
 
+#include "base/LocalText.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -33,7 +35,7 @@ int StringGridModel::columnCount(const QModelIndex& parent) const {
 QVariant StringGridModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    return m_rows[index.row()].Field(index.column()).toString();
+    return ReadableText(m_rows[index.row()].Field(index.column()));
 }
 
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -52,6 +52,7 @@ public:
 
     int RowCount() const;
     void SetRowCount(int rows);
+    // A cell's exact text; it is shown as ReadableText shows it.
     QString Cells(int column, int row) const;
     // Replaces the heading and every data row at once; a row's fields are its cells.
     void SetAllRows(QStringList heading, QList<GridRow> rows);
