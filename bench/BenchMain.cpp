@@ -3,6 +3,7 @@
 #include "FigureReporter.h"
 #include "ListingBenchmarks.h"
 #include "ProcessBenchmarks.h"
+#include "RemovalBenchmarks.h"
 #include "TargetTable.h"
 #include "WindowActions.h"
 #include "support/ProgramFixture.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
     ShowModulePage(*program.form);
     RegisterListingBenchmarks(folder, program);
     RegisterProcessBenchmarks(folder);
+    RegisterRemovalBenchmarks();
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintTargetTable(reporter);

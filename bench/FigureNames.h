@@ -23,6 +23,8 @@ inline const std::string ToolRun = "ToolRun/RunJavaLoader";
 inline const std::string BareSpawn = "ToolRun/bare_spawn";
 inline const std::string PeakMemory = "PeakMemory/listing_" + std::to_string(PeakMemoryModules);
 inline const std::string PeakMemoryFloor = "PeakMemory/start_only";
+inline const std::string Removal = "Removal/whole_40KB_module";
+inline const std::string RemovalFlushes = "Removal/flushes_before_erase";
 inline const std::string PeakMegabytes = "peak_MB";
 inline const std::string Instructions = "instructions";
 

@@ -10,6 +10,7 @@
 #include "tool/ToolRunner.h"
 #include "workfolder/FolderGate.h"
 
+#include <QDir>
 #include <benchmark/benchmark.h>
 
 namespace {

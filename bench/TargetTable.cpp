@@ -118,6 +118,14 @@ void InstructionRow(const FigureReporter& figures) {
          RatioText(Ratio(program, floor)), "-", "-"});
 }
 
+// What the flushes before the erase add to a removal, as a share of the whole; no target.
+void RemovalRow(const FigureReporter& figures) {
+    const Value flushes = figures.Seconds(Figure::RemovalFlushes);
+    const Value removal = figures.Seconds(Figure::Removal);
+    Row({"Removal, flushes before the erase", Duration(flushes), Duration(removal),
+         RatioText(Ratio(flushes, removal)), "-", "-"});
+}
+
 void MemoryRow(const FigureReporter& figures) {
     constexpr double LimitMegabytes = 150;
     const Value peak = figures.Counter(Figure::PeakMemory, Figure::PeakMegabytes);
@@ -143,11 +151,14 @@ void PrintTargetTable(const FigureReporter& figures) {
     RatioRow("One tool run (settime)", figures.Seconds(Figure::ToolRun),
              figures.Seconds(Figure::BareSpawn), 1.2);
     MemoryRow(figures);
+    RemovalRow(figures);
     std::printf("\nBaselines: listing = awk | LC_ALL=C sort -f on the same capture into a file;\n"
                 "start-up = a Qt Widgets program that shows one empty window, timed, and counted\n"
                 "in instructions from start to end by valgrind --tool=callgrind (skipped without\n"
                 "valgrind); tool run = QProcess start and waitForFinished of the same stand-in\n"
-                "tool; peak memory = the program started without a listing. Times are wall-clock\n"
-                "means per iteration; M = 10^6 instructions; MB = 10^6 bytes of peak resident\n"
-                "memory (VmHWM).\n");
+                "tool; peak memory = the program started without a listing; removal = the whole\n"
+                "removal of a 40 KB module with an earlier copy (save, flushes, erase, listing)\n"
+                "against the simulated tool on the build folder's disk, its flushes timed alone.\n"
+                "Times are wall-clock means per iteration; M = 10^6 instructions; MB = 10^6 bytes\n"
+                "of peak resident memory (VmHWM).\n");
 }
