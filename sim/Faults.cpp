@@ -72,6 +72,7 @@ Faults FaultsFor(const QJsonObject& knobs, const QString& commandWord) {
         Integer(knobs, "savePartBytes"),
         knobs["saveEmpty"].toBool(),
         error.isString() ? std::optional(error.toString().toUtf8()) : std::nullopt,
+        knobs["lingerSeconds"].toDouble(),
     };
 }
 
@@ -79,6 +80,10 @@ void ActBeforeAnswering(const Faults& faults) {
     if (faults.crash)
         Crash();
     std::this_thread::sleep_for(std::chrono::duration<double>(faults.hangSeconds));
+}
+
+void ActAfterAnswering(const Faults& faults) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(faults.lingerSeconds));
 }
 
 QByteArray ShapeStdout(const QStringList& lines, const Faults& faults) {

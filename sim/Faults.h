@@ -24,6 +24,8 @@ struct Faults {
     bool saveEmpty = false;
     // Written to standard error before anything the command itself says there.
     std::optional<QByteArray> standardError;
+    // How long the tool stays after it has answered, as one still held by the device's link.
+    double lingerSeconds = 0;
 };
 
 // No faults when the knobs name another command word than this one.
@@ -31,6 +33,7 @@ Faults FaultsFor(const QJsonObject& knobs, const QString& commandWord);
 
 // Crashing or hanging happens before the tool does or says anything.
 void ActBeforeAnswering(const Faults& faults);
+void ActAfterAnswering(const Faults& faults);
 
 // Standard output with the tool's CR LF line ends, as the faults distort it.
 QByteArray ShapeStdout(const QStringList& lines, const Faults& faults);

@@ -86,5 +86,6 @@ int main(int argc, char* argv[]) {
         Write(stderr, *faults.standardError);
     if (!outcome.error.isEmpty())
         Write(stderr, ToLocal8BitExact(outcome.error) + '\n');
+    ActAfterAnswering(faults);
     return faults.exitStatus.value_or(outcome.status);
 }

@@ -25,12 +25,16 @@ bool SystemFileExists(const QString& path) {
 #endif
 }
 
+const QString NoScreenshot = QStringLiteral("No screenshot was taken.");
+const QString EventLogNotRetrieved = QStringLiteral("The event log was not retrieved.");
+
 // The picture is shown only when the tool says it succeeded; one that failed, or could not
 // start, has said why. A missing tool has said so already and leaves no picture, so the
 // missing-file box follows its box.
 void TakeAndShowScreenshot(const OperationContext& context) {
-    const std::optional<ProcessRun> run = context.runner.RunCommand(JavaLoader::ScreenShot);
-    if (run && !ReportedSuccess(context, *run, QStringLiteral("No screenshot was taken.")))
+    const std::optional<ProcessRun> run =
+        context.runner.RunCommand(JavaLoader::ScreenShot, NoScreenshot);
+    if (run && !ReportedSuccess(context, *run, NoScreenshot))
         return;
     if (!context.folder.IsPlainFile(JavaLoader::ScreenShotFile)) {
         context.dialogs.ShowMessage(QStringLiteral("File Not Found"),
@@ -53,8 +57,7 @@ void SetDeviceTime(const OperationContext& context) {
 // The tool writes the picture itself, so nothing but a plain file may stand at its name.
 void TakeScreenshot(const OperationContext& context) {
     context.window.ShowStatus(TStatusKind::skScreenShot);
-    context.folder.ClearName(JavaLoader::ScreenShotFile,
-                             QStringLiteral("No screenshot was taken."));
+    context.folder.ClearName(JavaLoader::ScreenShotFile, NoScreenshot);
     if (context.folder.Exists(JavaLoader::ScreenShotFile) &&
         !context.folder.Remove(JavaLoader::ScreenShotFile)) {
         context.dialogs.ShowMessage(
@@ -74,8 +77,9 @@ void RetrieveEventLog(const OperationContext& context) {
     context.window.ShowStatus(TStatusKind::skGetEventLog);
     if (ReportedSuccess(context,
                         context.runner.RunJavaLoaderCaptured(JavaLoader::RunPrefix,
-                                                             JavaLoader::EventLog, EventLogFile),
-                        QStringLiteral("The event log was not retrieved.")))
+                                                             JavaLoader::EventLog, EventLogFile,
+                                                             EventLogNotRetrieved),
+                        EventLogNotRetrieved))
         context.shell.Launch(QStringLiteral("notepad.exe"), EventLogFile);
     context.window.ClearStatus(TStatusKind::skGetEventLog);
 }

@@ -35,17 +35,18 @@ QList<ModuleRecord> ParseCapture(const FolderGate& folder) {
 
 void RetrieveFileListing(const OperationContext& context) {
     context.window.ShowStatus(TStatusKind::skRetrieveFiles);
-    if (!ToolIsPresent()) {
+    if (!context.runner.ToolIsPresent(ListNotUpdated)) {
         ReportMissingTool(context.dialogs);
     } else {
         // A failed run's capture is no listing of the device: the grid and the record file keep
         // the last good one.
         // Written whole or not at all: a listing abandoned at a bad line keeps the previous
         // records.
-        if (ReportedSuccess(context,
-                            context.runner.RunJavaLoaderCaptured(
-                                JavaLoader::QueryPrefix, JavaLoader::Dir, ListingCaptureFile),
-                            ListNotUpdated)) {
+        if (ReportedSuccess(
+                context,
+                context.runner.RunJavaLoaderCaptured(JavaLoader::QueryPrefix, JavaLoader::Dir,
+                                                     ListingCaptureFile, ListNotUpdated),
+                ListNotUpdated)) {
             const QList<ModuleRecord> records =
                 SortRecords(ParseCapture(context.folder), QLocale());
             context.folder.WriteWhole(RecordFile, RecordLines(records), ListNotUpdated);

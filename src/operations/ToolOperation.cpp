@@ -11,14 +11,22 @@ QString FirstLine(const QByteArray& bytes) {
 }
 
 bool CutOff(const ProcessRun& run) {
-    return run.ending == ProcessRun::Ending::Crashed || run.ending == ProcessRun::Ending::TimedOut;
+    return run.ending == ProcessRun::Ending::Crashed || run.ending == ProcessRun::Ending::Stopped;
 }
+
+// Said of a tool that was told to stop and has not ended within the wait after the kill.
+const QString NotEndedYet = QStringLiteral("but it has not ended yet: it may still change the "
+                                           "device and the working folder until the system ends "
+                                           "it.");
 
 } // namespace
 
 QString ToolFailureText(const ProcessRun& run) {
     if (!run.outputError.isEmpty())
-        return run.outputError + u'.';
+        return run.outputError +
+               (run.stillRunning
+                    ? QStringLiteral(". JavaLoader.exe was told to stop, ") + NotEndedYet
+                    : QStringLiteral("."));
     const QString said = FirstLine(run.standardError);
     switch (run.ending) {
     case ProcessRun::Ending::Exited:
@@ -31,11 +39,10 @@ QString ToolFailureText(const ProcessRun& run) {
         if (!said.isEmpty())
             return QStringLiteral("JavaLoader.exe stopped unexpectedly: %1").arg(said);
         return QStringLiteral("JavaLoader.exe stopped unexpectedly.");
-    case ProcessRun::Ending::TimedOut:
+    case ProcessRun::Ending::Stopped:
         if (run.stillRunning)
-            return QStringLiteral("JavaLoader.exe did not finish in time and was told to stop, "
-                                  "but it has not ended yet: it may still change the device and "
-                                  "the working folder until the system ends it.");
+            return QStringLiteral("JavaLoader.exe did not finish in time and was told to stop, ") +
+                   NotEndedYet;
         return QStringLiteral("JavaLoader.exe did not finish in time and was stopped.");
     case ProcessRun::Ending::NotStarted:
         break;
@@ -49,7 +56,7 @@ QString ToolFailureText(const ProcessRun& run) {
 bool RunUnderStatus(const OperationContext& context, TStatusKind kind, const QString& command,
                     const DeviceChange& change) {
     context.window.ShowStatus(kind);
-    const std::optional<ProcessRun> run = context.runner.RunCommand(command);
+    const std::optional<ProcessRun> run = context.runner.RunCommand(command, change.notDone);
     // A missing tool has said so already.
     const bool succeeded = run && ReportedSuccess(context, *run, change);
     context.window.ClearStatus(kind);

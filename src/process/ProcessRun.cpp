@@ -22,20 +22,21 @@ struct ChildEnd {
 // How often the wait looks again at the child's end and the mark, whatever woke it or not.
 constexpr std::chrono::milliseconds WakeInterval(20);
 
-// Lets the thread's events run until the child has ended or, when a limit is given, until the
-// limit is reached; true when the child has ended. Events are processed one pass at a time rather
-// than in an event loop of our own, which an application asked to quit would no longer enter.
-// Under Wine a thread waiting for more events can sleep on past what should wake it (the end of a
-// QProcess child; the mark's timer, when nothing else arrives): a tick of its own keeps it looking.
-bool WaitForEnd(const std::optional<ChildEnd>& end,
-                std::optional<std::chrono::milliseconds> limit) {
+// Lets the thread's events run until the child has ended, until `over` is set,
+// or, when a limit is given, until the limit is reached; true when the child has ended. Events are
+// processed one pass at a time rather than in an event loop of our own, which an application
+// asked to quit would no longer enter. Under Wine a thread waiting for more events can sleep on
+// past what should wake it (the end of a QProcess child; the mark's timer, when nothing else
+// arrives): a tick of its own keeps it looking.
+bool WaitForEnd(const std::optional<ChildEnd>& end, std::optional<std::chrono::milliseconds> limit,
+                const bool& over = false) {
     QTimer mark;
     mark.setSingleShot(true);
     if (limit)
         mark.start(*limit);
     QTimer wake;
     wake.start(WakeInterval);
-    while (!end && (!limit || mark.isActive()))
+    while (!end && !over && (!limit || mark.isActive()))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return end.has_value();
 }
@@ -63,9 +64,12 @@ ProcessRun RunProcess(const ProcessRequest& request, QIODevice* output,
     // Made last, so destroyed first: nothing it still says reaches what is gone.
     const std::unique_ptr<ProcessBackEnd> child =
         setup.makeBackEnd ? setup.makeBackEnd() : MakePlatformChild();
+    bool outputFailed = false;
     QObject::connect(child.get(), &ProcessBackEnd::OutputRead, [&](const QByteArray& bytes) {
-        if (output && outputError.isEmpty() && !WriteAll(*output, bytes))
+        if (output && !outputFailed && !WriteAll(*output, bytes)) {
+            outputFailed = true;
             outputError = output->errorString();
+        }
     });
     QObject::connect(child.get(), &ProcessBackEnd::ErrorRead, [&kept](const QByteArray& bytes) {
         KeepStandardError(kept, bytes.constData(), bytes.size());
@@ -83,10 +87,12 @@ ProcessRun RunProcess(const ProcessRequest& request, QIODevice* output,
 
     bool stopped = false;
     bool stillRunning = false;
-    // The tool keeps running, and its pipes keep being emptied, while the question is open; it
-    // may end meanwhile, and then it is not stopped.
-    while (!WaitForEnd(end, request.waitLimit)) {
-        if (AskToStop(request, endNotifier) && !end) {
+    // Output that can no longer be kept ends the child at once: left running, it would write on
+    // into nothing until the mark blamed it for not finishing. The tool keeps running, and its
+    // pipes keep being emptied, while the question is open; it may end meanwhile, and then it is
+    // not stopped.
+    while (!WaitForEnd(end, request.waitLimit, outputFailed)) {
+        if (outputFailed || (AskToStop(request, endNotifier) && !end)) {
             child->Kill();
             stillRunning = !WaitForEnd(end, setup.killedChildWaitLimit);
             stopped = true;
@@ -94,7 +100,7 @@ ProcessRun RunProcess(const ProcessRequest& request, QIODevice* output,
         }
     }
     ProcessRun run;
-    run.ending = stopped ? ProcessRun::Ending::TimedOut : end->ending;
+    run.ending = stopped ? ProcessRun::Ending::Stopped : end->ending;
     run.stillRunning = stillRunning;
     run.exitCode = stopped ? 0 : end->exitCode;
     run.duration = std::chrono::milliseconds(clock.elapsed());

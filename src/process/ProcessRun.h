@@ -10,7 +10,9 @@
 
 // How one run of a command line ended.
 struct ProcessRun {
-    enum class Ending { Exited, Crashed, TimedOut, NotStarted };
+    // Stopped: killed by this program, at a wait mark or because what it wrote could no longer
+    // be kept (outputError says why).
+    enum class Ending { Exited, Crashed, Stopped, NotStarted };
 
     // Only a run that ended by itself with status 0 vouches for what the tool wrote.
     bool Succeeded() const {
@@ -28,11 +30,11 @@ struct ProcessRun {
     QString systemErrorText;
     // When what the child wrote to standard output could not all be written where it was to go
     // (a full disk): the system's text, which the runner of a capture makes a sentence naming the
-    // file. The output is then cut and must not be used.
+    // file. The output is then cut and must not be used, and the child was stopped at once.
     QString outputError;
-    // A stopped run (TimedOut) whose child had not ended KilledChildWaitLimit after it was
-    // killed: the system ends it in its own time (one blocked in a driver or on a network share
-    // can take long), and until then it may still write into the working folder.
+    // A stopped run whose child had not ended KilledChildWaitLimit after it was killed: the system
+    // ends it in its own time (one blocked in a driver or on a network share can take long), and
+    // until then it may still write into the working folder.
     bool stillRunning = false;
 };
 
@@ -79,7 +81,8 @@ struct ProcessRunSetup {
 // once it has ended, or once the question at a wait mark has answered that it is to be stopped,
 // in which case the child is killed and waited for the setup's killedChildWaitLimit at most. No
 // shell is involved. What the child writes to standard output goes to `output` when given and is
-// dropped otherwise; once a write there fails, the rest is dropped too and the run says why.
+// dropped otherwise; once a write there fails, the child is stopped in the same way, the rest of
+// what it writes is dropped and the run says why.
 //
 // The caller's thread keeps running its event loop meanwhile, so that its windows paint and
 // answer the system: the caller keeps input away from whatever must not be used during the run.

@@ -14,6 +14,8 @@
 
 namespace {
 
+const QString NotQueried = QStringLiteral("The device was not queried, so the program will close.");
+
 void ShowStartupError(UserDialogs& dialogs, const QString& text) {
     dialogs.ShowMessage(QStringLiteral("Error"), text, MessageIcon::Error, MessageOwner::Screen);
 }
@@ -24,8 +26,8 @@ void ShowStartupError(UserDialogs& dialogs, const QString& text) {
 std::optional<QByteArray> CaptureFourthLine(ToolRunner& runner, UserDialogs& dialogs,
                                             const FolderGate& folder) {
     const ProcessRun run = runner.RunJavaLoaderCaptured(
-        JavaLoader::QueryPrefix, JavaLoader::DeviceInfo, DeviceInfoCaptureFile);
-    if (run.ending == ProcessRun::Ending::TimedOut || !run.outputError.isEmpty()) {
+        JavaLoader::QueryPrefix, JavaLoader::DeviceInfo, DeviceInfoCaptureFile, NotQueried);
+    if (run.ending == ProcessRun::Ending::Stopped || !run.outputError.isEmpty()) {
         ShowStartupError(dialogs, ToolFailureText(run));
         return std::nullopt;
     }
@@ -54,15 +56,14 @@ bool QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs
                  const FolderGate& folder) {
     window.SetWindowEnabled(false);
     window.ProcessPendingMessages();
-    if (!ToolIsPresent()) {
-        ShowStartupError(
-            dialogs, QStringLiteral(
-                         "Could not run JavaLoader.exe - File does not exist. Program will close"));
-        window.RequestEnd(StartupFailureStatus);
-        return false;
-    }
     bool answered = false;
     try {
+        if (!runner.ToolIsPresent(NotQueried)) {
+            ShowStartupError(dialogs, QStringLiteral("Could not run JavaLoader.exe - File does "
+                                                     "not exist. Program will close"));
+            window.RequestEnd(StartupFailureStatus);
+            return false;
+        }
         const std::optional<QByteArray> fourthLine = CaptureFourthLine(runner, dialogs, folder);
         if (!fourthLine) {
             GiveUp(window);
@@ -77,7 +78,8 @@ bool QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs
             answered = true;
         }
     } catch (const AppError& error) {
-        // A garbled answer ends the program like no answer, after saying what went wrong.
+        // A garbled answer, or a folder that cannot be reached, ends the program like no answer,
+        // after saying what went wrong.
         ReportException(dialogs, error.message());
         GiveUp(window);
     }

@@ -34,7 +34,10 @@ QString Ending(const ProcessRun& run) {
         return QStringLiteral("exited with status %1").arg(run.exitCode);
     case ProcessRun::Ending::Crashed:
         return QStringLiteral("crashed");
-    case ProcessRun::Ending::TimedOut:
+    case ProcessRun::Ending::Stopped:
+        if (!run.outputError.isEmpty())
+            return QStringLiteral("was stopped, as its output could not be kept (%1)")
+                .arg(run.outputError);
         return QStringLiteral("did not finish in time and was stopped");
     case ProcessRun::Ending::NotStarted:
         break;

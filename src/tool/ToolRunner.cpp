@@ -7,7 +7,6 @@
 #include "tool/ToolLog.h"
 #include "workfolder/FolderGate.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace {
@@ -24,11 +23,12 @@ private:
     UserDialogs& m_dialogs;
 };
 
-} // namespace
-
-bool ToolIsPresent() {
-    return !FindFileIgnoringCase(QDir::currentPath(), JavaLoader::ToolFileName).isEmpty();
+// A refusal's sentences, then what the operation leaves undone.
+QString Refusal(const QString& said, const QString& notDone) {
+    return notDone.isEmpty() ? said : said + u' ' + notDone;
 }
+
+} // namespace
 
 void ReportMissingTool(UserDialogs& dialogs) {
     dialogs.ShowMessage(QStringLiteral("Error"),
@@ -40,28 +40,58 @@ ToolRunner::ToolRunner(UserDialogs& dialogs, const FolderGate& folder,
                        std::chrono::milliseconds waitLimit)
     : m_dialogs(dialogs), m_folder(folder), m_waitLimit(waitLimit) {}
 
-std::optional<ProcessRun> ToolRunner::RunJavaLoader(const QString& command) {
-    if (!ToolIsPresent()) {
+// A pulled stick or a folder deleted meanwhile is no missing tool: the user is to look at the
+// folder, not for the tool.
+QString ToolRunner::FindTool(const QString& notDone) const {
+    const FileSearch search = FindFileIgnoringCase(m_folder.Path(), JavaLoader::ToolFileName);
+    if (!search.unreadable.isEmpty())
+        throw AppError(Refusal(CannotReachText(m_folder.Path(), search) +
+                                   QStringLiteral(". JavaLoader.exe was not run."),
+                               notDone));
+    return search.found;
+}
+
+bool ToolRunner::ToolIsPresent(const QString& notDone) const {
+    return !FindTool(notDone).isEmpty();
+}
+
+void ToolRunner::CheckLength(const QString& commandLine, const QString& notDone) const {
+    if (commandLine.size() > MaxCommandLineLength)
+        throw AppError(Refusal(QStringLiteral("The command line for JavaLoader.exe is %1 "
+                                              "characters long; it may have at most %2, so it "
+                                              "was not run.")
+                                   .arg(commandLine.size())
+                                   .arg(MaxCommandLineLength),
+                               notDone));
+}
+
+std::optional<ProcessRun> ToolRunner::RunJavaLoader(const QString& command,
+                                                    const QString& notDone) {
+    if (!ToolIsPresent(notDone)) {
         ReportMissingTool(m_dialogs);
         return std::nullopt;
     }
     m_session.ToolCommandLine =
         JavaLoader::FullCommandLine(JavaLoader::RunPrefix, m_session.DevicePassword, command);
+    CheckLength(m_session.ToolCommandLine, notDone);
     return Run(m_session.ToolCommandLine, nullptr);
 }
 
 // The session records the command text while the tool is looked for (and keeps it when the tool
 // is missing), the full command line from the moment it is run.
-std::optional<ProcessRun> ToolRunner::RunCommand(const QString& command) {
+std::optional<ProcessRun> ToolRunner::RunCommand(const QString& command, const QString& notDone) {
     m_session.ToolCommandLine = command;
-    return RunJavaLoader(command);
+    return RunJavaLoader(command, notDone);
 }
 
-// A capture cut short, by a full disk say, is no answer of the device's: it goes at once.
+// Whether the tool is there is for the caller to decide; whether the folder can be reached is
+// not. A capture cut short, by a full disk say, is no answer of the device's: it goes at once.
 ProcessRun ToolRunner::RunJavaLoaderCaptured(const QString& prefix, const QString& command,
-                                             const QString& captureFile) {
+                                             const QString& captureFile, const QString& notDone) {
     m_session.ToolCommandLine =
         JavaLoader::FullCommandLine(prefix, m_session.DevicePassword, command);
+    CheckLength(m_session.ToolCommandLine, notDone);
+    FindTool(notDone);
     QFile capture;
     m_folder.CreateFile(capture, captureFile, QStringLiteral("JavaLoader.exe was not run."));
     ProcessRun run = Run(m_session.ToolCommandLine, &capture);
@@ -77,11 +107,6 @@ ProcessRun ToolRunner::RunJavaLoaderCaptured(const QString& prefix, const QStrin
 }
 
 ProcessRun ToolRunner::Run(const QString& commandLine, QIODevice* output) {
-    if (commandLine.size() > MaxCommandLineLength)
-        throw AppError(QStringLiteral("The command line for JavaLoader.exe is %1 characters long; "
-                                      "it may have at most %2. Nothing was run")
-                           .arg(commandLine.size())
-                           .arg(MaxCommandLineLength));
     int marks = 0;
     // Stopping the tool while it changes the device can leave the device half-changed, so the
     // user decides, not a timer; the tool keeps running while the question is open.

@@ -1,6 +1,7 @@
 // A full disk: the working folder on a small file system with less room left than the program
-// must write. A cut capture is removed, never read or opened; the record file is written whole or
-// not at all; the box says which file could not be written and the system's reason.
+// must write. A capture that cannot be written ends the tool at once and is removed, never read or
+// opened; the record file is written whole or not at all; the box says which file could not be
+// written and the system's reason.
 #include "base/AppError.h"
 #include "operations/EverydayOperations.h"
 #include "operations/ModuleListing.h"
@@ -11,8 +12,10 @@
 #include "support/WindowlessProgram.h"
 #include "ui/ExceptionGuard.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QTest>
 #include <cerrno>
@@ -27,6 +30,10 @@ constexpr qint64 DiskBytes = qint64{8} * 1024 * 1024;
 constexpr qint64 PageBytes = 4096;
 // Far more than the room left on the disk.
 constexpr qint64 OutputBytes = qint64{1024} * 1024;
+// A tool that goes on after its answer is asked about at the first mark, which comes long after
+// the disk is full; only a tool that was not ended at once meets it.
+constexpr std::chrono::seconds ToolWaitLimit(20);
+constexpr int LingerSeconds = 600;
 
 // The system's text for ENOSPC (the suite mounts tmpfs, on Linux only).
 const QString NoSpaceText = QStringLiteral("No space left on device");
@@ -48,6 +55,22 @@ QByteArray Listing(int modules) {
     for (int module = 0; module < modules; ++module)
         listing += "module" + QByteArray::number(module) + " 1.0 2048 \r\n";
     return listing;
+}
+
+// The processes but this one whose current folder lies in the folder: a tool still running there.
+QStringList ProcessesWorkingIn(const QString& folder) {
+    QStringList found;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    // Not "self" and "thread-self", which are links to this process.
+    const QStringList processes =
+        QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoSymLinks);
+    for (const QString& process : processes) {
+        const QString current =
+            QFileInfo(QStringLiteral("/proc/%1/cwd").arg(process)).symLinkTarget();
+        if (process != self && (current == folder || current.startsWith(folder + u'/')))
+            found << process;
+    }
+    return found;
 }
 
 } // namespace
@@ -85,7 +108,7 @@ QString TestFullDisk::MountWorkingFolder() {
     m_disk = MountedFolder::Tmpfs(DiskBytes);
     if (m_disk->Path().isEmpty())
         return m_disk->SkipReason();
-    m_program.emplace(ToolRunner::DefaultWaitLimit, m_disk->Path());
+    m_program.emplace(ToolWaitLimit, m_disk->Path());
     return {};
 }
 
@@ -112,16 +135,22 @@ void TestFullDisk::removesTheCutCapture_data() {
     QTest::addColumn<QJsonObject>("faults");
     QTest::addColumn<QString>("capture");
     QTest::addColumn<Shown>("box");
-    // A device answer and a listing that would read well up to where the disk cut them.
+    // A device answer and a listing that would read well up to where the disk cut them, each
+    // from a tool that stays on after it has answered.
     QTest::newRow("device query")
-        << "deviceinfo" << QJsonObject{{"oversizedOutputBytes", OutputBytes}} << "dvinfo.tmp"
-        << Shown{"message",          "Error",          CutText("dvinfo.tmp") + u'.',
-                 MessageIcon::Error, TextEcho::Normal, MessageOwner::Screen};
+        << "deviceinfo"
+        << QJsonObject{{"oversizedOutputBytes", OutputBytes}, {"lingerSeconds", LingerSeconds}}
+        << "dvinfo.tmp" << Shown{"message",          "Error",          CutText("dvinfo.tmp") + u'.',
+                                 MessageIcon::Error, TextEcho::Normal, MessageOwner::Screen};
     QTest::newRow("module listing")
-        << "dir" << QJsonObject{{"oversizedOutputBytes", OutputBytes}} << "FileListing.tmp"
+        << "dir"
+        << QJsonObject{{"oversizedOutputBytes", OutputBytes}, {"lingerSeconds", LingerSeconds}}
+        << "FileListing.tmp"
         << Shown{"message", "Error", ListNotUpdated + u' ' + CutText("FileListing.tmp") + u'.',
                  MessageIcon::Error};
-    QTest::newRow("event log") << "eventlog" << QJsonObject{{"garbageBytes", OutputBytes}}
+    QTest::newRow("event log") << "eventlog"
+                               << QJsonObject{{"garbageBytes", OutputBytes},
+                                              {"lingerSeconds", LingerSeconds}}
                                << "EventLog.log"
                                << Shown{"message", "Error",
                                         "The event log was not retrieved. " +
@@ -130,7 +159,8 @@ void TestFullDisk::removesTheCutCapture_data() {
 }
 
 // The program starts and lists the modules while there is room; the device query runs once the
-// disk is full.
+// disk is full. The tool is ended as soon as its capture cannot be written: the operation returns
+// with no question asked at the mark and no process left in the folder.
 void TestFullDisk::removesTheCutCapture() {
     QFETCH(QString, command);
     QFETCH(QJsonObject, faults);
@@ -153,6 +183,7 @@ void TestFullDisk::removesTheCutCapture() {
     const qsizetype runsBefore = program.folder.Received().size();
     program.folder.WriteFaults(command, faults);
     QVERIFY(FillDiskLeaving(ToolRoom()));
+    program.dialogs.QueueStopAnswer(true);
 
     const bool started = atStart ? program.Start() : true;
     if (command == QStringLiteral("dir"))
@@ -163,6 +194,7 @@ void TestFullDisk::removesTheCutCapture() {
     QCOMPARE(program.folder.Received().mid(runsBefore),
              (QList<QStringList>{{"-u", "-w", command}}));
     QCOMPARE(program.dialogs.shown.mid(shownBefore), QList<Shown>{box});
+    QCOMPARE(ProcessesWorkingIn(m_disk->Path()), QStringList());
     QVERIFY(!QFile::exists(capture));
     QCOMPARE(GridCells(program.window), grid);
     QCOMPARE(program.folder.ReadFile(RecordFile), records);

@@ -58,7 +58,7 @@ RunFields FieldsOf(const ProcessRun& run) {
 }
 
 char* toString(const RunFields& fields) {
-    static const QStringList endings{"Exited", "Crashed", "TimedOut", "NotStarted"};
+    static const QStringList endings{"Exited", "Crashed", "Stopped", "NotStarted"};
     const QByteArray& error = fields.standardError;
     const QString shownError = error.size() > 40 ? QString::number(error.size()) + " bytes"
                                                  : QString::fromLatin1(error.toPercentEncoding());
@@ -82,8 +82,9 @@ RunFields Ended(Ending ending, int exitCode, const QByteArray& standardError = {
     return fields;
 }
 
-RunFields Stopped(const QByteArray& standardError = {}, bool stillRunning = false) {
-    RunFields fields = Ended(Ending::TimedOut, 0, standardError);
+RunFields Stopped(const QByteArray& standardError = {}, bool stillRunning = false,
+                  const QString& outputError = {}) {
+    RunFields fields = Ended(Ending::Stopped, 0, standardError, outputError);
     fields.stillRunning = stillRunning;
     return fields;
 }
@@ -222,11 +223,19 @@ void TestProcessPolicy::policy_data() {
         << PolicyOutcome(
                Ended(Ending::Exited, 0, first + QByteArray(StandardErrorKept - first.size(), 'b')),
                {"start"});
-    // A write cut short is finished; only when the rest fails too is the output given up.
-    QTest::newRow("a failed write drops the rest")
-        << PolicyCase(exits().Writes({"abc", "def", "ghi"}), ShortMark, QList<AtMark>{}, 4)
-        << PolicyOutcome(Ended(Ending::Exited, 0, {}, "No space left on device"),
-                         {"start", "write 3", "write 3", "write 2"}, "abcd");
+    // A write cut short is finished; only when the rest fails too is the output given up, and
+    // the child, which would go on writing into nothing, is stopped at once: long before the
+    // mark, whose question would show among the events. What it writes after is dropped.
+    const QString noSpace = QStringLiteral("No space left on device");
+    const ChildScript writesOn = ChildScript().Writes({"abc", "def", "ghi"});
+    QTest::newRow("a failed write stops the child at once")
+        << PolicyCase(writesOn, ShortMark, QList<AtMark>{}, 4)
+        << PolicyOutcome(Stopped({}, false, noSpace),
+                         {"start", "write 3", "write 3", "write 2", "kill"}, "abcd");
+    QTest::newRow("a failed write, and a kill the system never carries out")
+        << PolicyCase(ChildScript(writesOn).OutlivesKill(), ShortMark, QList<AtMark>{}, 4)
+        << PolicyOutcome(Stopped({}, /*stillRunning=*/true, noSpace),
+                         {"start", "write 3", "write 3", "write 2", "kill"}, "abcd");
     QTest::newRow("output with nowhere to go")
         << PolicyCase(exits().Writes({"one"}), ShortMark, QList<AtMark>{}, std::nullopt)
         << PolicyOutcome(Ended(Ending::Exited, 0), {"start"});

@@ -1,19 +1,35 @@
+#include "base/ProgramFiles.h"
+#include "operations/ConfirmedOperations.h"
+#include "operations/EverydayOperations.h"
+#include "operations/ModuleListing.h"
 #include "operations/ToolOperation.h"
+#include "process/ProgramLocator.h"
+#include "startup/DeviceQuery.h"
 #include "support/ErrorText.h"
 #include "support/ExpectedTexts.h"
 #include "support/RecordingDialogs.h"
 #include "support/SimWorkingFolder.h"
 #include "support/SystemErrorText.h"
+#include "support/WindowlessProgram.h"
 #include "tool/JavaLoaderCommands.h"
 #include "tool/ToolRunner.h"
+#include "ui/ExceptionGuard.h"
 #include "workfolder/FolderGate.h"
 
 #include <QDir>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
+#include <functional>
 #include <optional>
+
+#ifndef Q_OS_WIN
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace std::chrono_literals;
 
@@ -25,7 +41,63 @@ void CollectLog(QtMsgType, const QMessageLogContext&, const QString& message) {
     g_log << message;
 }
 
+// What each operation leaves undone when its run is refused.
+const QString ClockNotSet = QStringLiteral("The device clock was not set.");
+const QString NotRemoved = QStringLiteral("alpha was not removed from the device.");
+const QString NotQueried = QStringLiteral("The device was not queried, so the program will close.");
+
+#ifdef Q_OS_WIN
+const QString NoFolderText = QStringLiteral("Path not found"); // as Wine, where the Windows
+                                                               // suites run, words it
+#else
+const QString NoFolderText = QStringLiteral("No such file or directory");
+#endif
+
+using Operation = std::function<void(WindowlessProgram&)>;
+
+Operation On(void (*operation)(const OperationContext&)) {
+    return [operation](WindowlessProgram& program) { operation(program.Context()); };
+}
+
+QString CannotReach(const QString& folder, const QString& reason, const QString& notDone) {
+    return QStringLiteral("The working folder %1 cannot be reached: %2. JavaLoader.exe was not "
+                          "run. %3")
+        .arg(folder, reason, notDone);
+}
+
+#ifndef Q_OS_WIN
+// What the action gives when an ordinary user, whom permissions bind, runs it: run as root (as on
+// CI), it runs in a child process that gives root up and hands the text back through a pipe.
+QString AsOrdinaryUser(const std::function<QString()>& action) {
+    if (geteuid() != 0)
+        return action();
+    int ends[2];
+    if (pipe(ends) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        constexpr uid_t Nobody = 65534;
+        const bool dropped =
+            setgroups(0, nullptr) == 0 && setgid(Nobody) == 0 && setuid(Nobody) == 0;
+        const QByteArray said = dropped ? action().toUtf8() : QByteArray("root kept");
+        const bool written = write(ends[1], said.constData(), size_t(said.size())) == said.size();
+        _exit(written ? 0 : 1);
+    }
+    close(ends[1]);
+    QByteArray said;
+    char buffer[1024];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, got);
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    return QString::fromUtf8(said);
+}
+#endif
+
 } // namespace
+
+Q_DECLARE_METATYPE(Operation)
 
 class TestToolRunner : public QObject {
     Q_OBJECT
@@ -39,6 +111,12 @@ private Q_SLOTS:
     void missingToolIsReportedAndNothingRuns();
     void findsTheToolWhateverTheCaseOfItsName();
     void refusesCommandLinesLongerThan512();
+    void refusalSaysWhatTheOperationLeavesUndone_data();
+    void refusalSaysWhatTheOperationLeavesUndone();
+    void unreachableFolderIsNoMissingTool_data();
+    void unreachableFolderIsNoMissingTool();
+    void shutFolderIsNoMissingTool();
+    void locatorSaysTheWorkingFolderCannotBeReached();
     void passesTheExactCommandLineOnWindows_data();
     void passesTheExactCommandLineOnWindows();
     void returnsARunThatCouldNotStart_data();
@@ -66,7 +144,7 @@ private:
 
 void TestToolRunner::init() {
     m_folder.emplace();
-    m_gate.emplace();
+    m_gate.emplace(QDir::currentPath());
     m_dialogs.emplace();
     m_runner.emplace(*m_dialogs, *m_gate, 60s);
 }
@@ -138,27 +216,155 @@ void TestToolRunner::missingToolIsReportedAndNothingRuns() {
 
 void TestToolRunner::findsTheToolWhateverTheCaseOfItsName() {
     m_folder->InstallTool(QStringLiteral("JAVALOADER.EXE"));
-    m_runner->RunJavaLoader(QStringLiteral("settime"));
+    m_runner->RunJavaLoader(QStringLiteral("settime"), ClockNotSet);
     m_runner->RunJavaLoaderCaptured(JavaLoader::QueryPrefix, QStringLiteral("dir"),
-                                    QStringLiteral("FileListing.tmp"));
+                                    QStringLiteral("FileListing.tmp"), ListNotUpdated);
     QCOMPARE(m_folder->Received(),
              (QList<QStringList>{{"-u", "-w", "settime"}, {"-u", "-w", "dir"}}));
     QVERIFY(m_folder->ReadFile(QStringLiteral("FileListing.tmp")).startsWith("Name"));
 }
 
+// The refusal ends with what its operation leaves undone, and a refused capture is not made.
 void TestToolRunner::refusesCommandLinesLongerThan512() {
     m_folder->InstallTool();
     const QString prefix = QStringLiteral("JavaLoader -u -w erase -f ");
     const QString name(512 - prefix.size(), u'm');
-    m_runner->RunJavaLoader(QStringLiteral("erase -f ") + name);
+    m_runner->RunJavaLoader(QStringLiteral("erase -f ") + name, NotRemoved);
     QCOMPARE(m_runner->Session().ToolCommandLine.size(), 512);
     QCOMPARE(m_folder->Received(), (QList<QStringList>{{"-u", "-w", "erase", "-f", name}}));
 
-    const QString message =
-        ResultOrError([&] { m_runner->RunJavaLoader(QStringLiteral("erase -f ") + name + u'x'); });
-    QCOMPARE(message, QStringLiteral("The command line for JavaLoader.exe is 513 characters long; "
-                                     "it may have at most 512. Nothing was run"));
+    QCOMPARE(ResultOrError([&] {
+                 m_runner->RunJavaLoader(QStringLiteral("erase -f ") + name + u'x', NotRemoved);
+             }),
+             QStringLiteral("The command line for JavaLoader.exe is 513 characters long; it may "
+                            "have at most 512, so it was not run. ") +
+                 NotRemoved);
+    m_runner->Session().DevicePassword = QString(600, u'p');
+    QCOMPARE(ResultOrError([&] {
+                 m_runner->RunJavaLoaderCaptured(JavaLoader::QueryPrefix, QStringLiteral("dir"),
+                                                 ListingCaptureFile, ListNotUpdated);
+             }),
+             QStringLiteral("The command line for JavaLoader.exe is 624 characters long; it may "
+                            "have at most 512, so it was not run. ") +
+                 ListNotUpdated);
+    QVERIFY(!m_gate->Exists(ListingCaptureFile));
     QCOMPARE(m_folder->Received().size(), 1);
+}
+
+void TestToolRunner::refusalSaysWhatTheOperationLeavesUndone_data() {
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<QString>("notDone");
+    QTest::newRow("set time") << On(SetDeviceTime) << ClockNotSet;
+    QTest::newRow("screenshot") << On(TakeScreenshot) << "No screenshot was taken.";
+    QTest::newRow("event log") << On(RetrieveEventLog) << "The event log was not retrieved.";
+    QTest::newRow("clear event log") << Operation([](WindowlessProgram& program) {
+        program.dialogs.QueueYesNo(true);
+        ClearEventLog(program.Context());
+    }) << "The event log was not cleared.";
+    QTest::newRow("listing") << On(RetrieveFileListing) << ListNotUpdated;
+    QTest::newRow("wipe applications") << Operation([](WindowlessProgram& program) {
+        program.dialogs.QueueText(WipeApplications.confirmationWord);
+        RunConfirmedOperation(program.Context(), WipeApplications);
+    }) << "The applications were not wiped from the device.";
+    QTest::newRow("device query") << Operation([](WindowlessProgram& program) {
+        QueryDevice(program.window, program.runner, program.dialogs, program.gate);
+    }) << NotQueried;
+}
+
+// A password as long as the entry field takes, with blanks and quotes to escape, makes every
+// command line too long.
+void TestToolRunner::refusalSaysWhatTheOperationLeavesUndone() {
+    QFETCH(Operation, operation);
+    QFETCH(QString, notDone);
+    WindowlessProgram program;
+    program.runner.Session().DevicePassword = QString(255, u'"');
+    RunGuarded(program.dialogs, [&] { operation(program); });
+    const QStringList texts = program.dialogs.MessageTexts();
+    QCOMPARE(texts.size(), 1);
+    static const QRegularExpression refusal(QStringLiteral(
+        "^The command line for JavaLoader\\.exe is \\d+ characters long; it may have at most "
+        "512, so it was not run\\. (.*)$"));
+    const QRegularExpressionMatch match = refusal.match(texts[0]);
+    QVERIFY2(match.hasMatch(), qPrintable(texts[0]));
+    QCOMPARE(match.captured(1), notDone);
+    QVERIFY(program.folder.Received().isEmpty());
+    for (const QString& capture : {DeviceInfoCaptureFile, ListingCaptureFile, EventLogFile})
+        QVERIFY2(!program.gate.Exists(capture), qPrintable(capture));
+}
+
+void TestToolRunner::unreachableFolderIsNoMissingTool_data() {
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<QString>("notDone");
+    QTest::newRow("renamed away: set time") << false << On(SetDeviceTime) << ClockNotSet;
+    QTest::newRow("renamed away: listing") << false << On(RetrieveFileListing) << ListNotUpdated;
+    QTest::newRow("renamed away: event log")
+        << false << On(RetrieveEventLog) << "The event log was not retrieved.";
+    QTest::newRow("renamed away: device query")
+        << false << Operation([](WindowlessProgram& program) {
+               QueryDevice(program.window, program.runner, program.dialogs, program.gate);
+           })
+        << NotQueried;
+    QTest::newRow("deleted: set time") << true << On(SetDeviceTime) << ClockNotSet;
+}
+
+// The folder is gone from its path while the program runs (a stick pulled, the folder moved or
+// deleted): the user is told to look at the folder, not for the tool, and nothing runs.
+void TestToolRunner::unreachableFolderIsNoMissingTool() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows lets no process's current folder be renamed or deleted");
+#endif
+    QFETCH(bool, deleted);
+    QFETCH(Operation, operation);
+    QFETCH(QString, notDone);
+    WindowlessProgram program;
+    const QString folder = program.gate.Path();
+    const QString moved = folder + QStringLiteral(" moved");
+    QVERIFY(deleted ? QDir(folder).removeRecursively() : QDir().rename(folder, moved));
+
+    RunGuarded(program.dialogs, [&] { operation(program); });
+
+    QCOMPARE(program.dialogs.MessageTexts(),
+             QStringList{CannotReach(folder, NoFolderText, notDone)});
+    if (!deleted) {
+        QVERIFY(!QFile::exists(moved + u'/' + WorkingFolder::ReceivedLogName));
+        QVERIFY(QDir().rename(moved, folder));
+    }
+}
+
+// Only a user whom permissions bind meets a folder shut to them.
+void TestToolRunner::shutFolderIsNoMissingTool() {
+#ifdef Q_OS_WIN
+    QSKIP("A folder is shut on Windows by access lists, which Wine does not keep");
+#else
+    m_folder->InstallTool();
+    const QString folder = m_gate->Path();
+    const auto lookUp = [&] {
+        return ResultOrError([&] {
+            return m_runner->ToolIsPresent(ClockNotSet) ? QStringLiteral("present")
+                                                        : QStringLiteral("missing");
+        });
+    };
+    const QFile::Permissions open =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(folder, open));
+    if (AsOrdinaryUser(lookUp) != QStringLiteral("present"))
+        QSKIP("An ordinary user cannot reach the temporary folder");
+    QVERIFY(QFile::setPermissions(folder, {}));
+    const QString shut = AsOrdinaryUser(lookUp);
+    QVERIFY(QFile::setPermissions(folder, open));
+    QCOMPARE(shut, CannotReach(folder, QStringLiteral("Permission denied"), ClockNotSet));
+#endif
+}
+
+// Should the folder go between the runner's look and the start, the start says so too.
+void TestToolRunner::locatorSaysTheWorkingFolderCannotBeReached() {
+    const QString gone = m_folder->FilePath(QStringLiteral("gone"));
+    QCOMPARE(ResultOrError([&] { return LocateProgram(QStringLiteral("JavaLoader"), gone); }),
+             QStringLiteral("The working folder %1 cannot be reached: %2. JavaLoader.exe was not "
+                            "run.")
+                 .arg(gone, NoFolderText));
+    QCOMPARE(LocateProgram(QStringLiteral("JavaLoader"), m_folder->Path()), QString());
 }
 
 void TestToolRunner::passesTheExactCommandLineOnWindows_data() {
@@ -190,7 +396,7 @@ void TestToolRunner::passesTheExactCommandLineOnWindows() {
     m_folder->InstallTool();
     m_folder->WriteState({{"password", password}});
     m_runner->Session().DevicePassword = password;
-    m_runner->RunJavaLoader(command);
+    m_runner->RunJavaLoader(command, {});
     QCOMPARE(m_folder->ReceivedCommandLines(), QStringList{received});
 }
 
@@ -213,7 +419,8 @@ void TestToolRunner::returnsARunThatCouldNotStart() {
     QFETCH(QString, message);
     m_folder->WriteFile(QStringLiteral("JavaLoader.exe"), QByteArray(64, '\x01'));
     QVERIFY(QFile::setPermissions(QStringLiteral("JavaLoader.exe"), permissions));
-    const std::optional<ProcessRun> run = m_runner->RunJavaLoader(QStringLiteral("settime"));
+    const std::optional<ProcessRun> run =
+        m_runner->RunJavaLoader(QStringLiteral("settime"), ClockNotSet);
     QVERIFY(run && run->ending == ProcessRun::Ending::NotStarted);
     QCOMPARE(ToolFailureText(*run), message);
     QCOMPARE(m_runner->Session().ToolCommandLine, QStringLiteral("JavaLoader -u -w settime"));
@@ -221,7 +428,7 @@ void TestToolRunner::returnsARunThatCouldNotStart() {
 
     m_folder->WriteFile(QStringLiteral("EventLog.log"), "old");
     const ProcessRun captured = m_runner->RunJavaLoaderCaptured(
-        JavaLoader::RunPrefix, QStringLiteral("eventlog"), QStringLiteral("EventLog.log"));
+        JavaLoader::RunPrefix, QStringLiteral("eventlog"), QStringLiteral("EventLog.log"), {});
     QCOMPARE(ToolFailureText(captured), message);
     QCOMPARE(m_folder->ReadFile(QStringLiteral("EventLog.log")), QByteArray());
 }
@@ -229,7 +436,7 @@ void TestToolRunner::returnsARunThatCouldNotStart() {
 void TestToolRunner::reportsFileNotFoundForAProgramThatIsNowhere() {
     const ProcessRun run = m_runner->RunJavaLoaderCaptured(
         QStringLiteral("NoSuchProgramAnywhere -u"), QStringLiteral("settime"),
-        QStringLiteral("FileListing.tmp"));
+        QStringLiteral("FileListing.tmp"), ListNotUpdated);
     QVERIFY(run.ending == ProcessRun::Ending::NotStarted);
     QCOMPARE(ToolFailureText(run), ExpectedStartFailure(StartFailure::NotFound));
 }
@@ -237,9 +444,9 @@ void TestToolRunner::reportsFileNotFoundForAProgramThatIsNowhere() {
 void TestToolRunner::failureStatusReturnsLikeSuccess() {
     m_folder->InstallTool();
     m_folder->WriteFaults(QString(), {{"exitStatus", 3}, {"rawStdout", "partial\r\n"}});
-    m_runner->RunJavaLoader(QStringLiteral("settime"));
+    m_runner->RunJavaLoader(QStringLiteral("settime"), ClockNotSet);
     m_runner->RunJavaLoaderCaptured(JavaLoader::QueryPrefix, QStringLiteral("dir"),
-                                    QStringLiteral("FileListing.tmp"));
+                                    QStringLiteral("FileListing.tmp"), ListNotUpdated);
     QCOMPARE(m_folder->Received().size(), 2);
     QCOMPARE(m_folder->ReadFile(QStringLiteral("FileListing.tmp")), QByteArray("partial\r\n"));
     QVERIFY(m_dialogs->shown.isEmpty());
@@ -251,7 +458,7 @@ void TestToolRunner::captureHoldsExactlyWhatTheToolPrinted() {
     m_folder->WriteFaults(QString(), {{"rawStdout", QString::fromUtf8(bytes)}});
     m_folder->WriteFile(QStringLiteral("dvinfo.tmp"), QByteArray(4096, 'x'));
     m_runner->RunJavaLoaderCaptured(JavaLoader::QueryPrefix, QStringLiteral("deviceinfo"),
-                                    QStringLiteral("dvinfo.tmp"));
+                                    QStringLiteral("dvinfo.tmp"), {});
     QCOMPARE(m_folder->ReadFile(QStringLiteral("dvinfo.tmp")), bytes);
 }
 
@@ -269,7 +476,7 @@ void TestToolRunner::captureIsEmptiedEvenWhenNothingIsWritten() {
     }
     m_folder->WriteFile(QStringLiteral("FileListing.tmp"), "left from an earlier run");
     m_runner->RunJavaLoaderCaptured(JavaLoader::QueryPrefix, QStringLiteral("dir"),
-                                    QStringLiteral("FileListing.tmp"));
+                                    QStringLiteral("FileListing.tmp"), ListNotUpdated);
     QCOMPARE(m_folder->ReadFile(QStringLiteral("FileListing.tmp")), QByteArray());
     QCOMPARE(m_folder->Received().size(), toolInstalled ? 1 : 0);
     QVERIFY(m_dialogs->shown.isEmpty());
@@ -300,7 +507,7 @@ void TestToolRunner::uncreatableCaptureRaisesBeforeTheRun() {
     QVERIFY(QDir().mkdir(QStringLiteral("busy.tmp")));
     QCOMPARE(ResultOrError([&] {
                  m_runner->RunJavaLoaderCaptured(JavaLoader::QueryPrefix,
-                                                 QStringLiteral("deviceinfo"), captureFile);
+                                                 QStringLiteral("deviceinfo"), captureFile, {});
              }),
              message);
     QVERIFY(m_folder->Received().isEmpty());
@@ -318,8 +525,9 @@ void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
             QThread::msleep(50);
     };
     m_dialogs->QueueStopAnswer(true);
-    const std::optional<ProcessRun> run = runner.RunJavaLoader(QStringLiteral("settime"));
-    QVERIFY(run && run->ending == ProcessRun::Ending::TimedOut);
+    const std::optional<ProcessRun> run =
+        runner.RunJavaLoader(QStringLiteral("settime"), ClockNotSet);
+    QVERIFY(run && run->ending == ProcessRun::Ending::Stopped);
     QCOMPARE(ToolFailureText(*run), StoppedText);
     // A tool that the system has not ended within the bound after the kill is not called stopped.
     ProcessRun unended = *run;
@@ -340,12 +548,12 @@ void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
     m_dialogs->QueueStopAnswer(true);
     QCOMPARE(
         ToolFailureText(runner.RunJavaLoaderCaptured(JavaLoader::QueryPrefix, QStringLiteral("dir"),
-                                                     QStringLiteral("FileListing.tmp"))),
+                                                     ListingCaptureFile, ListNotUpdated)),
         StoppedText);
 
     m_dialogs->shown.clear();
     m_dialogs->whileShown = nullptr;
-    m_runner->RunJavaLoader(QStringLiteral("clearlog"));
+    m_runner->RunJavaLoader(QStringLiteral("clearlog"), {});
     QCOMPARE(m_folder->Received().size(), 3);
     QVERIFY(m_dialogs->shown.isEmpty());
 }
@@ -355,7 +563,8 @@ void TestToolRunner::waitsOnWhenTheUserSaysNo() {
     m_folder->InstallTool();
     m_folder->WriteFaults("settime", {{"hangSeconds", 1.5}});
     ToolRunner runner(*m_dialogs, *m_gate, 400ms);
-    const std::optional<ProcessRun> run = runner.RunJavaLoader(QStringLiteral("settime"));
+    const std::optional<ProcessRun> run =
+        runner.RunJavaLoader(QStringLiteral("settime"), ClockNotSet);
     QVERIFY(run && run->Succeeded());
     QVERIFY(m_dialogs->shown.size() >= 2);
     for (const RecordingDialogs::Shown& shown : std::as_const(m_dialogs->shown))
@@ -369,7 +578,8 @@ void TestToolRunner::goesOnWhenTheToolEndsWhileTheQuestionIsOpen() {
     m_folder->WriteFaults("settime", {{"hangSeconds", 1}});
     ToolRunner runner(*m_dialogs, *m_gate, 300ms);
     m_dialogs->QueueStopAnswer(std::nullopt);
-    const std::optional<ProcessRun> run = runner.RunJavaLoader(QStringLiteral("settime"));
+    const std::optional<ProcessRun> run =
+        runner.RunJavaLoader(QStringLiteral("settime"), ClockNotSet);
     QVERIFY(run && run->Succeeded());
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown[0].kind, QStringLiteral("stop"));
@@ -383,7 +593,7 @@ void TestToolRunner::logsRunsWithThePasswordMasked() {
     QLoggingCategory::setFilterRules(QStringLiteral("blumdrift.tool.info=true"));
     g_log.clear();
     const QtMessageHandler previous = qInstallMessageHandler(CollectLog);
-    m_runner->RunJavaLoader(QStringLiteral("settime"));
+    m_runner->RunJavaLoader(QStringLiteral("settime"), ClockNotSet);
     qInstallMessageHandler(previous);
     QLoggingCategory::setFilterRules(QString());
 
