@@ -46,7 +46,8 @@ void RunnerToolRuns(benchmark::State& state) {
     ToolRunner runner(dialogs, folder);
     try {
         for (auto _ : state)
-            runner.RunJavaLoader(JavaLoader::SetTime);
+            runner.RunJavaLoader(JavaLoader::SetTime,
+                                 QStringLiteral("The device clock was not set."));
     } catch (const AppError& error) {
         state.SkipWithError(qPrintable(error.message()));
     }
