@@ -71,8 +71,11 @@ private:
 
 #ifdef Q_OS_WIN
     QString m_path;
+    // Holds the lock; opened for reading only, so that every reader can open the file while it
+    // is held.
     void* m_handle;
-    bool m_writableAttributes = false;
+    // Opened for writing beside it until the text is written, where this account may write.
+    void* m_writer;
 #else
     int m_folder;
     QByteArray m_name;

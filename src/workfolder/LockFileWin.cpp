@@ -51,7 +51,8 @@ OVERLAPPED LockedByte() {
 } // namespace
 
 LockFile::LockFile(const FolderHandle& folder, const QString& name)
-    : m_path(SystemPath(folder.path, name)), m_handle(INVALID_HANDLE_VALUE) {}
+    : m_path(SystemPath(folder.path, name)), m_handle(INVALID_HANDLE_VALUE),
+      m_writer(INVALID_HANDLE_VALUE) {}
 
 LockFile::~LockFile() {
     Close(false);
@@ -70,46 +71,43 @@ LockFile::Found LockFile::Failed(Found found) {
 LockFile::Found LockFile::Open() {
     Close(false);
     const DWORD attributes = GetFileAttributesW(Wide(m_path));
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-            return Failed(Found::Failed);
-        m_handle =
-            CreateFileW(Wide(m_path), GENERIC_READ | GENERIC_WRITE | DELETE, ShareAll, nullptr,
-                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (m_handle == INVALID_HANDLE_VALUE)
-            return GetLastError() == ERROR_FILE_EXISTS ? Found::Changed
-                                                       : Failed(Found::CannotCreate);
-        m_writable = true;
-        return Found::File;
-    }
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    const bool missing = attributes == INVALID_FILE_ATTRIBUTES;
+    if (const DWORD error = missing ? GetLastError() : ERROR_SUCCESS;
+        missing && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+        return Failed(Found::Failed);
+    if (!missing && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return Found::Link;
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+    if (!missing && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return Found::Folder;
-    // Writing, else taking the read-only mark off (a killed program's lock marked read-only),
-    // else reading only.
-    constexpr DWORD accesses[] = {GENERIC_READ | GENERIC_WRITE | DELETE,
-                                  GENERIC_READ | FILE_WRITE_ATTRIBUTES, GENERIC_READ};
-    for (const DWORD access : accesses) {
-        m_handle = CreateFileW(Wide(m_path), access, ShareAll, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (m_handle != INVALID_HANDLE_VALUE) {
-            m_writable = access & GENERIC_WRITE;
-            m_writableAttributes = access & FILE_WRITE_ATTRIBUTES;
-            break;
-        }
+    m_handle = CreateFileW(Wide(m_path), GENERIC_READ, ShareAll, nullptr,
+                           missing ? CREATE_NEW : OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (m_handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
+        if (missing)
+            return error == ERROR_FILE_EXISTS ? Found::Changed : Failed(Found::CannotCreate);
         if (error == ERROR_FILE_NOT_FOUND)
             return Found::Changed;
-        if (error != ERROR_ACCESS_DENIED)
-            return Failed(Found::Failed);
+        return Failed(error == ERROR_ACCESS_DENIED ? Found::Closed : Found::Failed);
     }
-    if (m_handle == INVALID_HANDLE_VALUE)
-        return Failed(Found::Closed);
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileType(m_handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(m_handle, &info) ||
         (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+        Close(false);
+        return Found::Changed;
+    }
+    // Denied for a read-only file, or one this account may not write.
+    m_writer = CreateFileW(Wide(m_path), GENERIC_WRITE, ShareAll, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (const DWORD error = GetLastError();
+        m_writer == INVALID_HANDLE_VALUE && error != ERROR_ACCESS_DENIED) {
+        const Found failed = error == ERROR_FILE_NOT_FOUND ? Found::Changed : Failed(Found::Failed);
+        Close(false);
+        return failed;
+    }
+    m_writable = m_writer != INVALID_HANDLE_VALUE;
+    const std::optional<Identity> written = m_writable ? IdentityOf(m_writer) : std::nullopt;
+    if (m_writable && (!written || written != IdentityOf(m_handle))) {
         Close(false);
         return Found::Changed;
     }
@@ -166,27 +164,27 @@ std::optional<QByteArray> LockFile::Read() {
 bool LockFile::Write(const QByteArray& text) {
     OVERLAPPED start{};
     DWORD written = 0;
-    if (!WriteFile(m_handle, text.constData(), DWORD(text.size()), &written, &start) ||
-        written != DWORD(text.size()))
-        return Failed();
     LARGE_INTEGER end{};
     end.QuadPart = text.size();
-    return (SetFilePointerEx(m_handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(m_handle)) ||
-           Failed();
+    const bool done =
+        (WriteFile(m_writer, text.constData(), DWORD(text.size()), &written, &start) &&
+         written == DWORD(text.size()) && SetFilePointerEx(m_writer, end, nullptr, FILE_BEGIN) &&
+         SetEndOfFile(m_writer)) ||
+        Failed();
+    CloseHandle(m_writer);
+    m_writer = INVALID_HANDLE_VALUE;
+    return done;
 }
 
-// Still holding the lock: the mark comes off, or the file goes, before any other start can take
-// it.
+// Still holding the lock: the read-only mark comes off (as `attrib -r` takes it off), or the file
+// goes, before any other start can take it.
 bool LockFile::MakeWritable() {
+    BY_HANDLE_FILE_INFORMATION info{};
     bool done = false;
-    FILE_BASIC_INFO basic{};
-    if (m_writableAttributes &&
-        GetFileInformationByHandleEx(m_handle, FileBasicInfo, &basic, sizeof basic) &&
-        (basic.FileAttributes & FILE_ATTRIBUTE_READONLY)) {
-        basic.FileAttributes &= ~DWORD(FILE_ATTRIBUTE_READONLY);
-        if (basic.FileAttributes == 0)
-            basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-        done = SetFileInformationByHandle(m_handle, FileBasicInfo, &basic, sizeof basic);
+    if (GetFileInformationByHandle(m_handle, &info) &&
+        (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
+        const DWORD attributes = info.dwFileAttributes & ~DWORD(FILE_ATTRIBUTE_READONLY);
+        done = SetFileAttributesW(Wide(m_path), attributes ? attributes : FILE_ATTRIBUTE_NORMAL);
     }
     done = done || DeleteFileW(Wide(m_path)) || Failed();
     Close(false);
@@ -197,20 +195,20 @@ bool LockFile::Remove() {
     return DeleteFileW(Wide(m_path)) || Failed();
 }
 
-// Deleted through the handle, so that the file gone is the one held whatever stands at the name.
+// The name goes while the lock is held; the file with it once the handle is closed.
 void LockFile::Close(bool remove) {
+    if (m_writer != INVALID_HANDLE_VALUE)
+        CloseHandle(m_writer);
+    m_writer = INVALID_HANDLE_VALUE;
     if (m_handle == INVALID_HANDLE_VALUE)
         return;
-    if (remove && m_writable && StillAtName().value_or(false)) {
-        FILE_DISPOSITION_INFO disposition{TRUE};
-        SetFileInformationByHandle(m_handle, FileDispositionInfo, &disposition, sizeof disposition);
-    }
+    if (remove && StillAtName().value_or(false))
+        DeleteFileW(Wide(m_path));
     OVERLAPPED at = LockedByte();
     UnlockFileEx(m_handle, 0, 1, 0, &at);
     CloseHandle(m_handle);
     m_handle = INVALID_HANDLE_VALUE;
     m_writable = false;
-    m_writableAttributes = false;
 }
 
 QString LockFile::Owner() {
