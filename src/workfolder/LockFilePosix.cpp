@@ -90,6 +90,9 @@ LockFile::Found LockFile::Open() {
         Close(false);
         return Found::Changed;
     }
+    // A file with other names (a hard link into a backup, or to someone's own file) is never
+    // written: its name goes instead, and a new file takes it.
+    m_writable = m_writable && opened.st_nlink == 1;
     return Found::File;
 }
 

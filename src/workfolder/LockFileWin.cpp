@@ -105,6 +105,12 @@ LockFile::Found LockFile::Open() {
         Close(false);
         return failed;
     }
+    // A file with other names (a hard link into a backup, or to someone's own file) is never
+    // written: its name goes instead, and a new file takes it.
+    if (m_writer != INVALID_HANDLE_VALUE && info.nNumberOfLinks > 1) {
+        CloseHandle(m_writer);
+        m_writer = INVALID_HANDLE_VALUE;
+    }
     m_writable = m_writer != INVALID_HANDLE_VALUE;
     const std::optional<Identity> written = m_writable ? IdentityOf(m_writer) : std::nullopt;
     if (m_writable && (!written || written != IdentityOf(m_handle))) {
@@ -181,7 +187,7 @@ bool LockFile::Write(const QByteArray& text) {
 bool LockFile::MakeWritable() {
     BY_HANDLE_FILE_INFORMATION info{};
     bool done = false;
-    if (GetFileInformationByHandle(m_handle, &info) &&
+    if (GetFileInformationByHandle(m_handle, &info) && info.nNumberOfLinks == 1 &&
         (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
         const DWORD attributes = info.dwFileAttributes & ~DWORD(FILE_ATTRIBUTE_READONLY);
         done = SetFileAttributesW(Wide(m_path), attributes ? attributes : FILE_ATTRIBUTE_NORMAL);

@@ -15,7 +15,9 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -90,6 +92,21 @@ private:
 
 QString LockPath(const QString& folder) {
     return QDir(folder).filePath("Blumdrift.lock");
+}
+
+// A file of the user's beside the lock, which the lock's name may reach.
+QString ElsewherePath(const QString& folder) {
+    return QDir(folder).filePath("elsewhere.txt");
+}
+
+bool HardLink(const QString& existing, const QString& newName) {
+#ifdef Q_OS_WIN
+    return CreateHardLinkW(reinterpret_cast<const wchar_t*>(newName.utf16()),
+                           reinterpret_cast<const wchar_t*>(existing.utf16()), nullptr);
+#else
+    return link(QFile::encodeName(existing).constData(), QFile::encodeName(newName).constData()) ==
+           0;
+#endif
 }
 
 // The lines of a lock written on this computer by the process: process id, program, host name,
@@ -178,6 +195,7 @@ enum class Found {
     Link,
     OtherComputersLock,
     EndedProcessLock,
+    HardLinkedLock,
     OwnProcessLock,
     LockCopiedFromALiveFolder,
     RunningHolder,
@@ -238,6 +256,11 @@ QString TestFolderLock::Prepare(Found found, const QString& folder) {
         Write(lock, LockTextHere(ended));
         break;
     }
+    case Found::HardLinkedLock:
+        Write(ElsewherePath(folder), LockTextHere(EndedProcessId()));
+        if (!HardLink(ElsewherePath(folder), lock))
+            return QStringLiteral("This file system makes no hard links");
+        break;
     case Found::OwnProcessLock:
         // What a killed program leaves when Windows gives its number to the next one.
         Write(lock, LockTextHere(QCoreApplication::applicationPid()));
@@ -270,8 +293,8 @@ QString TestFolderLock::Prepare(Found found, const QString& folder) {
         mkfifo(QFile::encodeName(lock).constData(), 0600);
         break;
     case Found::Link:
-        Write(QDir(folder).filePath("elsewhere.txt"), "kept");
-        QFile::link(QDir(folder).filePath("elsewhere.txt"), lock);
+        Write(ElsewherePath(folder), "kept");
+        QFile::link(ElsewherePath(folder), lock);
         break;
     case Found::LockInReadOnlyFolder:
     case Found::ReadOnlyLockInReadOnlyFolder:
@@ -344,6 +367,8 @@ void TestFolderLock::takesOverOnlyWhatNobodyHolds_data() {
                "start it here; if it does not run there, start Blumdrift again and answer Yes.");
     QTest::newRow("lock of a process that has ended")
         << Found::EndedProcessLock << false << QString() << QString();
+    QTest::newRow("ended lock that is also someone's file, by a hard link")
+        << Found::HardLinkedLock << false << QString() << QString();
     QTest::newRow("lock naming this process, which a dead holder's number handed on gives")
         << Found::OwnProcessLock << false << QString() << QString();
     QTest::newRow("lock copied from a folder that a running Blumdrift holds")
@@ -375,6 +400,7 @@ void TestFolderLock::takesOverOnlyWhatNobodyHolds() {
     // The account running the suite.
     refusal.replace("<owner>", QFileInfo(LockPath(folder.path())).owner());
     const QByteArray before = Snapshot(LockPath(folder.path()));
+    const QByteArray elsewhere = Snapshot(ElsewherePath(folder.path()));
     const auto handle = Held(folder.path());
     QVERIFY(handle);
     RecordingDialogs dialogs;
@@ -387,7 +413,9 @@ void TestFolderLock::takesOverOnlyWhatNobodyHolds() {
     if (!question.isEmpty())
         asked << Shown{"yesno", "Blumdrift", Filled(question, folder.path())};
     QCOMPARE(dialogs.shown, asked);
-    // Held: the lock names this process. Refused: what was there stays as it was.
+    // Held: the lock names this process. Refused: what was there stays as it was. Nothing else
+    // changes either way.
+    QCOMPARE(Snapshot(ElsewherePath(folder.path())), elsewhere);
     if (refusal.isEmpty())
         QCOMPARE(WriterOf(folder.path()), WrittenBy(QCoreApplication::applicationPid()));
     else
