@@ -50,14 +50,10 @@ LockFile::Found LockFile::Open() {
     if (fstatat(m_folder, m_name.constData(), &found, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT)
             return Failed(Found::Failed);
-        // Readable to every account, whatever the umask, so that another account's start can ask
-        // the system whether this lock is held.
         m_descriptor = openat(m_folder, m_name.constData(),
                               O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (m_descriptor < 0)
             return errno == EEXIST ? Found::Changed : Failed(Found::CannotCreate);
-        // A file system without modes keeps its own; the lock works all the same.
-        fchmod(m_descriptor, 0644);
         m_writable = true;
         return Found::File;
     }
@@ -133,6 +129,11 @@ std::optional<QByteArray> LockFile::Read() {
 }
 
 bool LockFile::Write(const QByteArray& text) {
+    // Readable to every account, whatever the umask or the mode of the file taken over, so that
+    // another account's start can ask the system whether the lock is held rather than take a file
+    // it cannot open for nobody's. A file system without modes keeps its own, and a file of
+    // another account's keeps the mode it has; the lock works all the same.
+    fchmod(m_descriptor, 0644);
     if (ftruncate(m_descriptor, 0) != 0)
         return Failed();
     for (qsizetype written = 0; written < text.size();) {

@@ -313,18 +313,25 @@ QString TestFolderLock::Prepare(Found found, const QString& folder) {
                : QStringLiteral("Nothing could be put at the lock file's name");
 }
 
-// While held, the text stays readable to others (a backup, another account's start); at the end
-// the file goes, and the folder can be taken again.
+// While held, the text stays readable to others (a backup, another account's start, whatever the
+// user's umask); at the end the file goes, and the folder can be taken again.
 void TestFolderLock::holdsTheFolderUntilItEnds() {
     const QTemporaryDir folder;
     const auto handle = Held(folder.path());
     QVERIFY(handle);
     RecordingDialogs dialogs;
     {
+#ifndef Q_OS_WIN
+        const mode_t umaskBefore = umask(077);
+        const auto restore = qScopeGuard([&] { umask(umaskBefore); });
+#endif
         const FolderLock lock(*handle, dialogs);
         QCOMPARE(lock.Refusal(), QString());
         QCOMPARE(Snapshot(LockPath(folder.path())),
                  "file: " + LockTextHere(QCoreApplication::applicationPid(), "tst_FolderLock"));
+#ifndef Q_OS_WIN
+        QVERIFY(QFileInfo(LockPath(folder.path())).permission(QFile::ReadOther));
+#endif
     }
     QVERIFY(!QFile::exists(LockPath(folder.path())));
     QCOMPARE(FolderLock(*handle, dialogs).Refusal(), QString());
