@@ -23,10 +23,13 @@ QString OtherModuleOf(const QString& fileName, const QString& moduleName,
 
 } // namespace
 
+QString NotRemovedSentence(const QString& moduleName) {
+    return QStringLiteral("%1 was not removed from the device.").arg(moduleName);
+}
+
 ModuleCopies::ModuleCopies(const FolderGate& folder, const QString& moduleName,
                            const QStringList& listedModules)
-    : m_folder(folder), m_moduleName(moduleName),
-      m_notDone(QStringLiteral("%1 was not removed from the device.").arg(moduleName)) {
+    : m_folder(folder), m_moduleName(moduleName), m_notDone(NotRemovedSentence(moduleName)) {
     // Looked at by its length alone: a look-up of the name itself would leave a cache of FUSE
     // file systems whose names ignore case holding it for an earlier copy of another case.
     if (const QString copy = moduleName + CopyExtension; !m_folder.NameFits(copy))

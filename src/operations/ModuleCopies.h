@@ -6,6 +6,9 @@
 
 class FolderGate;
 
+// What every refusal of a removal ends with: "NAME was not removed from the device."
+QString NotRemovedSentence(const QString& moduleName);
+
 // The copies of a module that a removal's save may write (see IsCopyName). No copy that was there
 // before the save is lost: each is set aside first, so that a failed save cannot spoil it, and
 // afterwards goes back to its name, or, where a good save has written that name anew, is kept as

@@ -53,8 +53,8 @@ struct SaveOutcome {
 
 SaveOutcome SaveCopy(const OperationContext& context, const QString& moduleName) {
     ModuleCopies copies(context.folder, moduleName, ListedModuleNames(context.window));
-    const std::optional<ProcessRun> run =
-        context.runner.RunCommand(JavaLoader::SaveCommand(moduleName));
+    const std::optional<ProcessRun> run = context.runner.RunCommand(
+        JavaLoader::SaveCommand(moduleName), NotRemovedSentence(moduleName));
     if (!run || !run->Succeeded() || !copies.WholeCopyWritten())
         return {false, run ? ToolFailureText(*run) : QString(), {}};
     return {true, {}, copies.KeepNewCopies()};
@@ -86,15 +86,15 @@ void RemoveSelectedModule(const OperationContext& context) {
     window.ShowStatus(TStatusKind::skRemoveFile);
     window.SetProgressPosition(66);
     if (save.saved) {
+        const DeviceChange erase{
+            QStringLiteral("%1 was not removed from the device; its copy was saved to the PC.")
+                .arg(moduleName),
+            QStringLiteral("%1 may have been left partly removed from the device; its copy was "
+                           "saved to the PC.")
+                .arg(moduleName)};
         if (const std::optional<ProcessRun> run =
-                context.runner.RunCommand(JavaLoader::EraseCommand(moduleName)))
-            ReportedSuccess(
-                context, *run,
-                {QStringLiteral("%1 was not removed from the device; its copy was saved to the PC.")
-                     .arg(moduleName),
-                 QStringLiteral("%1 may have been left partly removed from the device; its copy "
-                                "was saved to the PC.")
-                     .arg(moduleName)});
+                context.runner.RunCommand(JavaLoader::EraseCommand(moduleName), erase.notDone))
+            ReportedSuccess(context, *run, erase);
         if (!save.overwritten.isEmpty())
             context.dialogs.ShowMessage(ApplicationTitle, save.overwritten.join(u'\n'),
                                         MessageIcon::None);
@@ -117,12 +117,12 @@ void RemoveSelectedModule(const OperationContext& context) {
 void LoadModuleToDevice(const OperationContext& context) {
     context.window.ShowStatus(TStatusKind::skLoadToDevice);
     if (const std::optional<QString> path = context.dialogs.ChooseFile(ModuleFileFilter)) {
+        const DeviceChange load{
+            QStringLiteral("%1 was not loaded onto the device.").arg(*path),
+            QStringLiteral("%1 may have been left partly loaded onto the device.").arg(*path)};
         if (const std::optional<ProcessRun> run =
-                context.runner.RunCommand(JavaLoader::LoadCommand(*path)))
-            ReportedSuccess(context, *run,
-                            {QStringLiteral("%1 was not loaded onto the device.").arg(*path),
-                             QStringLiteral("%1 may have been left partly loaded onto the device.")
-                                 .arg(*path)});
+                context.runner.RunCommand(JavaLoader::LoadCommand(*path), load.notDone))
+            ReportedSuccess(context, *run, load);
         context.window.ClickRetrieveFiles();
     }
     context.window.ClearStatus(TStatusKind::skLoadToDevice);

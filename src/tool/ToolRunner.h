@@ -47,7 +47,7 @@ public:
 
     // What every operation does with its command: records it in the session and hands it to
     // RunJavaLoader.
-    std::optional<ProcessRun> RunCommand(const QString& command, const QString& notDone = {});
+    std::optional<ProcessRun> RunCommand(const QString& command, const QString& notDone);
 
     // Runs the prefix, the session's password and the command, recording the full command line
     // in the session, with the tool's standard output in the capture file: a new file made

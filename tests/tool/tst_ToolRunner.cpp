@@ -190,7 +190,7 @@ void TestToolRunner::runsTheCommandLineTheToolReceives() {
     // The simulated device refuses any other password: it arrived whole unless refused.
     m_folder->WriteState({{"password", password}});
     m_runner->Session().DevicePassword = password;
-    const std::optional<ProcessRun> run = m_runner->RunCommand(command);
+    const std::optional<ProcessRun> run = m_runner->RunCommand(command, {});
     QCOMPARE(m_runner->Session().ToolCommandLine, commandLine);
     QCOMPARE(m_folder->Received(), QList<QStringList>{received});
     QVERIFY(run && !run->standardError.contains("invalid password"));
@@ -207,7 +207,7 @@ void TestToolRunner::missingToolIsReportedAndNothingRuns() {
     QFETCH(bool, asFolder);
     if (asFolder)
         QVERIFY(QDir().mkdir(QStringLiteral("JavaLoader.exe")));
-    m_runner->RunCommand(QStringLiteral("settime"));
+    m_runner->RunCommand(QStringLiteral("settime"), {});
     QCOMPARE(m_runner->Session().ToolCommandLine, QStringLiteral("settime"));
     QCOMPARE(m_dialogs->shown, (QList<RecordingDialogs::Shown>{
                                    {"message", "Error", MissingToolText, MessageIcon::None}}));
