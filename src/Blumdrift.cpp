@@ -4,7 +4,6 @@
 #include "ui/ProgramWindows.h"
 #include "ui/WidgetDialogs.h"
 #include "workfolder/FolderGate.h"
-#include "workfolder/FolderLock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,17 +23,11 @@ int main(int argc, char* argv[]) {
     // Lets the desktop match the window to the menu entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("org.blumdrift.Blumdrift"));
     WidgetDialogs dialogs;
-    // Held until the program ends, so that nothing below meets another Blumdrift's files.
-    const FolderLock lock(OpenFolder(QDir::currentPath()).value_or(FolderHandle{}), dialogs);
-    if (const QString refusal = lock.Refusal(); !refusal.isEmpty()) {
-        ReportFolderRefusal(dialogs, refusal);
-        return EXIT_FAILURE;
-    }
-    // The folder the program was started in, held from here on: nothing below reads the process's
-    // current directory again.
+    // The folder the program was started in, held with its lock until the program ends: nothing
+    // below reads the process's current directory again or meets another Blumdrift's files.
     std::optional<FolderGate> folder;
     try {
-        folder.emplace(QDir::currentPath());
+        folder.emplace(QDir::currentPath(), dialogs);
         RecoverSetAsideCopies(*folder, dialogs);
     } catch (const AppError& error) {
         ReportFolderRefusal(dialogs, error.message());

@@ -36,7 +36,8 @@ void TakeAndShowScreenshot(const OperationContext& context) {
         context.runner.RunCommand(JavaLoader::ScreenShot, NoScreenshot);
     if (run && !ReportedSuccess(context, *run, NoScreenshot))
         return;
-    if (!context.folder.IsPlainFile(JavaLoader::ScreenShotFile)) {
+    if (!context.folder.IsPlainFile(JavaLoader::ScreenShotFile,
+                                    QStringLiteral("The screenshot was not shown."))) {
         context.dialogs.ShowMessage(QStringLiteral("File Not Found"),
                                     QStringLiteral("The screenshot image file cannot be found."),
                                     MessageIcon::None);
@@ -58,13 +59,12 @@ void SetDeviceTime(const OperationContext& context) {
 void TakeScreenshot(const OperationContext& context) {
     context.window.ShowStatus(TStatusKind::skScreenShot);
     context.folder.ClearName(JavaLoader::ScreenShotFile, NoScreenshot);
-    if (context.folder.Exists(JavaLoader::ScreenShotFile) &&
+    if (context.folder.Exists(JavaLoader::ScreenShotFile, NoScreenshot) &&
         !context.folder.Remove(JavaLoader::ScreenShotFile)) {
         context.dialogs.ShowMessage(
             QStringLiteral("Error"),
-            QStringLiteral("The old screenshot %1 cannot be deleted, so no new screenshot was "
-                           "taken.")
-                .arg(JavaLoader::ScreenShotFile),
+            QStringLiteral("The old screenshot %1 cannot be deleted: %2. %3")
+                .arg(JavaLoader::ScreenShotFile, context.folder.LastFailure(), NoScreenshot),
             MessageIcon::Error);
     } else {
         TakeAndShowScreenshot(context);

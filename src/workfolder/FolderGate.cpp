@@ -79,7 +79,18 @@ FolderHandle OpenedFolder(const QString& folder) {
 
 } // namespace
 
-FolderGate::FolderGate(const QString& folder) : FolderGate(folder, PlatformNameCase) {
+FolderGate::FolderGate(const QString& folder) : FolderGate(folder, nullptr) {}
+
+FolderGate::FolderGate(const QString& folder, UserDialogs& dialogs)
+    : FolderGate(folder, &dialogs) {}
+
+FolderGate::FolderGate(const QString& folder, UserDialogs* lockDialogs)
+    : FolderGate(folder, PlatformNameCase) {
+    if (lockDialogs) {
+        m_lock.emplace(m_handle, *lockDialogs);
+        if (const QString refusal = m_lock->Refusal(); !refusal.isEmpty())
+            throw AppError(refusal);
+    }
     const QString probe =
         QStringLiteral("blumdrift name probe %1.tmp").arg(QCoreApplication::applicationPid());
     if (EntryAt(m_handle, probe) != EntryKind::Missing && !RemoveEntry(m_handle, probe))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workfolder/FolderEntry.h"
+#include "workfolder/FolderLock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <optional>
 
 class QFile;
+class UserDialogs;
 
 // The one way into the working folder for every file the program creates, writes, reads, renames,
 // copies or removes there. It holds the folder itself from the start, so that a folder renamed,
@@ -28,6 +30,10 @@ public:
     // up under another case; where nothing can be written, the platform's usual rule. Raises an
     // error naming the folder when it cannot be opened.
     explicit FolderGate(const QString& folder);
+    // The program's own: the folder's lock is taken first (asking through `dialogs` before taking
+    // over another computer's) and held for the gate's life, so that nothing, the probe included,
+    // meets another Blumdrift's files. Raises the refusal when another holds the folder.
+    FolderGate(const QString& folder, UserDialogs& dialogs);
     // A folder known to follow this rule.
     FolderGate(const QString& folder, Qt::CaseSensitivity nameCase);
     ~FolderGate();
@@ -96,9 +102,11 @@ public:
                           const QString& notDone = {}) const;
 
 private:
+    FolderGate(const QString& folder, UserDialogs* lockDialogs);
     bool Failed() const;
 
     FolderHandle m_handle;
+    std::optional<FolderLock> m_lock;
     Qt::CaseSensitivity m_nameCase;
     mutable QString m_lastFailure;
 };

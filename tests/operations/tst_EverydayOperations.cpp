@@ -129,8 +129,8 @@ void TestEverydayOperations::takesNoScreenshotWhileTheOldOneStays() {
 
     QCOMPARE(m_program->dialogs.shown,
              (QList<Shown>{{"message", "Error",
-                            "The old screenshot BBScreenShot.bmp cannot be deleted, so no new "
-                            "screenshot was taken.",
+                            "The old screenshot BBScreenShot.bmp cannot be deleted: Permission "
+                            "denied. No screenshot was taken.",
                             MessageIcon::Error}}));
     QVERIFY(m_program->folder.Received().isEmpty());
     QVERIFY(m_program->shell.launched.isEmpty());
