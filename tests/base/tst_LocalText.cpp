@@ -9,6 +9,7 @@
 #include <qt_windows.h>
 #endif
 
+#ifndef Q_OS_WIN
 namespace {
 
 QString Units(std::initializer_list<char16_t> units) {
@@ -19,6 +20,7 @@ QString Units(std::initializer_list<char16_t> units) {
 }
 
 } // namespace
+#endif
 
 class TestLocalText : public QObject {
     Q_OBJECT
