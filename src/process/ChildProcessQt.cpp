@@ -180,7 +180,7 @@ std::optional<ProcessBackEnd::StartError> QProcessChild::Start(const QString& co
                                                                [[maybe_unused]] bool hiddenConsole,
                                                                const QString& workingDirectory) {
     const QStringList words = SplitCommandLine(commandLine);
-    const QString program = LocateProgram(words.value(0));
+    const QString program = LocateProgram(words.value(0), workingDirectory);
     if (program.isEmpty())
         return SystemError(ProgramNotFound, words.value(0));
     QProcess& process = *m_process;

@@ -409,13 +409,15 @@ void TestProcessPolicy::realChildrenStartInTheFolderWithEachWordsBytes_data() {
 
 // The child starts in the folder asked for, not in this program's current directory, and each
 // word reaches it as the bytes its text holds: a name the tool listed in bytes that are no UTF-8
-// goes back as those bytes.
+// goes back as those bytes. The tool lies in both folders: the QProcess back end on Linux looks
+// for it in the folder asked for, Windows in this program's current directory.
 void TestProcessPolicy::realChildrenStartInTheFolderWithEachWordsBytes() {
     QFETCH(int, backEnd);
     const SimWorkingFolder folder;
-    folder.InstallTool();
     const QString device = folder.FilePath(QStringLiteral("device"));
     QVERIFY(QDir().mkdir(device));
+    folder.InstallTool();
+    folder.InstallTool(QStringLiteral("device/JavaLoader.exe"));
     const QByteArray name("caf\xe9");
 
     ProcessRequest request;
