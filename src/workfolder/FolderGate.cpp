@@ -326,6 +326,12 @@ QString FolderGate::FirstFreeName(const QString& pattern, const QString& name,
                                   const QString& notDone) const {
     for (int number = 1; number <= FreeNameLimit; ++number) {
         QString candidate = pattern.arg(QString::number(number), name);
+        // Asked first: some systems answer a look-up of a name too long as "not found".
+        if (!NameFits(candidate))
+            throw AppError(Sentence(QStringLiteral("%1 is a longer name than the working "
+                                                   "folder's file system holds")
+                                        .arg(candidate),
+                                    notDone));
         if (!Exists(candidate, notDone))
             return candidate;
     }

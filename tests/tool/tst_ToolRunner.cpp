@@ -485,10 +485,12 @@ void TestToolRunner::captureIsEmptiedEvenWhenNothingIsWritten() {
 void TestToolRunner::uncreatableCaptureRaisesBeforeTheRun_data() {
     QTest::addColumn<QString>("captureFile");
     QTest::addColumn<QString>("message");
+    // Windows answers the look at the name itself with its error, where POSIX finds no such file
+    // and fails to create it; the texts as Wine, where the Windows suites run, words them.
 #ifdef Q_OS_WIN
-    const QString noFolder = "Path not found"; // as Wine, where the Windows suites run, words it
+    const QString noFolder = "in the working folder cannot be looked at: Path not found";
 #else
-    const QString noFolder = "No such file or directory";
+    const QString noFolder = "cannot be created in the working folder: No such file or directory";
 #endif
     QTest::newRow("a folder of that name")
         << "busy.tmp"
@@ -496,8 +498,7 @@ void TestToolRunner::uncreatableCaptureRaisesBeforeTheRun_data() {
            "name. JavaLoader.exe was not run.";
     QTest::newRow("in a missing folder")
         << "missing/dvinfo.tmp"
-        << "missing/dvinfo.tmp cannot be created in the working folder: " + noFolder +
-               ". JavaLoader.exe was not run.";
+        << "missing/dvinfo.tmp " + noFolder + ". JavaLoader.exe was not run.";
 }
 
 void TestToolRunner::uncreatableCaptureRaisesBeforeTheRun() {

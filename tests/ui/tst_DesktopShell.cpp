@@ -201,7 +201,7 @@ void TestDesktopShell::saysWhenTheWindowsShellCannotOpenIt() {
     QFETCH(QString, present);
     QFETCH(QString, reason);
     if (!present.isEmpty()) {
-        QFile made(present);
+        QFile made(m_folder.filePath(present));
         QVERIFY(made.open(QIODevice::WriteOnly));
     }
     RecordingDialogs dialogs;

@@ -207,8 +207,8 @@ void TestFolderGate::refusesACopyNameTooLongForTheFolder_data() {
     const QString setAside(240, u'a');
     QTest::newRow("set-aside name") << setAside
                                     << "Blumdrift set aside 1 " + setAside +
-                                           ".cod in the working folder cannot be looked at: File "
-                                           "name too long. " +
+                                           ".cod is a longer name than the working folder's file "
+                                           "system holds. " +
                                            setAside + " was not removed from the device."
                                     << 0;
     const QString copy(252, u'a');
