@@ -2,6 +2,7 @@
 
 #include "base/WindowsErrorText.h"
 #include "process/CommandLine.h"
+#include "process/ProgramLocator.h"
 
 #include <QDir>
 #include <QTimer>
@@ -177,11 +178,15 @@ Win32Child::Start(const QString& commandLine, bool hiddenConsole, const QString&
     startup.hStdOutput = outputWrite.get();
     startup.hStdError = errorWrite.get();
     const std::wstring directory = QDir::toNativeSeparators(workingDirectory).toStdWString();
+    // Named in full as it is found in the run's folder: the system's own search would look in
+    // this program's current directory instead. One found nowhere is left to the system to refuse.
+    const QString program = LocateProgram(SplitCommandLine(commandLine).value(0), workingDirectory);
+    const std::wstring programPath = QDir::toNativeSeparators(program).toStdWString();
     PROCESS_INFORMATION started{};
-    const BOOL created =
-        CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                       CREATE_NEW_CONSOLE | CREATE_SUSPENDED | NORMAL_PRIORITY_CLASS, nullptr,
-                       directory.empty() ? nullptr : directory.c_str(), &startup, &started);
+    const BOOL created = CreateProcessW(
+        program.isEmpty() ? nullptr : programPath.c_str(), line.data(), nullptr, nullptr, TRUE,
+        CREATE_NEW_CONSOLE | CREATE_SUSPENDED | NORMAL_PRIORITY_CLASS, nullptr,
+        directory.empty() ? nullptr : directory.c_str(), &startup, &started);
     // Taken at once, before any other call can overwrite it.
     const DWORD createError = created ? 0 : GetLastError();
     if (!created)
