@@ -3,7 +3,9 @@
 #include "base/AppError.h"
 #include "operations/CopyNames.h"
 #include "workfolder/FolderGate.h"
+#include "workfolder/ProgramOwnFiles.h"
 
+#include <QDir>
 #include <algorithm>
 
 namespace {
@@ -36,6 +38,7 @@ ModuleCopies::ModuleCopies(const FolderGate& folder, const QString& moduleName,
         throw AppError(QStringLiteral("The copy of %1 cannot be saved: its name, %2, is longer "
                                       "than the working folder's file system holds. %3")
                            .arg(moduleName, copy, m_notDone));
+    RefuseProgramFiles();
     for (const QString& name : m_folder.EntryNames(m_notDone)) {
         if (IsCopyName(name, moduleName, m_folder.NameCase()) &&
             !IsProgramFile(name, m_folder.NameCase())) {
@@ -56,6 +59,35 @@ ModuleCopies::~ModuleCopies() {
         PutBack(WrittenFiles());
     } catch (const AppError&) {
     }
+}
+
+// The program's own files (where the working folder is the program's folder) are never set aside
+// or written: a module whose copy's names would reach one, by its own name or its 8.3 alias, is
+// not saved at all.
+void ModuleCopies::RefuseProgramFiles() {
+    const std::optional<ProgramOwnFiles> own = ProgramOwnFilesIn(m_folder.Handle());
+    if (!own)
+        throw AppError(QStringLiteral("The working folder %1 cannot be read: %2. %3")
+                           .arg(QDir::toNativeSeparators(m_folder.Path()),
+                                TrimmedSystemText(LastEntryError().text), m_notDone));
+    for (const QString& name : own->names) {
+        const QString alias = m_folder.ShortName(name);
+        if (IsCopyName(name, m_moduleName, m_folder.NameCase()) ||
+            (!alias.isEmpty() && IsCopyName(alias, m_moduleName, m_folder.NameCase())))
+            throw AppError(QStringLiteral("%1 is one of Blumdrift's own files, and a copy of %2 "
+                                          "would take its place, so none is saved. %3")
+                               .arg(name, m_moduleName, m_notDone));
+    }
+    m_programFiles = own->names;
+    // Looked up only where the program's files lie here: see the length check above.
+    if (own->identities.isEmpty())
+        return;
+    const std::optional<FileIdentity> reached =
+        m_folder.Identity(m_moduleName + CopyExtension, m_notDone);
+    if (const qsizetype index = reached ? own->identities.indexOf(*reached) : -1; index >= 0)
+        throw AppError(QStringLiteral("%1 is one of Blumdrift's own files, and the copy of %2 "
+                                      "would be written into it, so none is saved. %3")
+                           .arg(own->names.value(index), m_moduleName, m_notDone));
 }
 
 // Another module's copy stays where its owner looks for it, with a duplicate set aside; should
@@ -154,7 +186,7 @@ bool ModuleCopies::HasName(const QStringList& names, const QString& name) const 
 QStringList ModuleCopies::CopyFiles() const {
     QStringList copies = m_folder.PlainFileNames(m_notDone);
     copies.removeIf([this](const QString& name) {
-        if (IsProgramFile(name, m_folder.NameCase()))
+        if (IsProgramFile(name, m_folder.NameCase()) || HasName(m_programFiles, name))
             return true;
         if (IsCopyName(name, m_moduleName, m_folder.NameCase()))
             return false;

@@ -48,6 +48,7 @@ private:
         bool inPlace = false;
     };
 
+    void RefuseProgramFiles();
     QStringList CopyFiles() const;
     // The copy files that the save wrote.
     QStringList WrittenFiles() const;
@@ -62,6 +63,8 @@ private:
     // What every error ends with: the module was not removed.
     QString m_notDone;
     QList<Earlier> m_setAside;
+    // The program's own files in the folder, which are never a copy.
+    QStringList m_programFiles;
     // Whether the save's outcome has been settled (a good save kept); until then, what the save
     // wrote is removed and every earlier copy goes back.
     bool m_settled = false;

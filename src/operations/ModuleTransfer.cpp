@@ -7,6 +7,7 @@
 #include "operations/StatusKind.h"
 #include "operations/ToolOperation.h"
 #include "tool/JavaLoaderCommands.h"
+#include "tool/ToolPath.h"
 #include "tool/ToolRunner.h"
 
 #include <optional>
@@ -120,10 +121,16 @@ void LoadModuleToDevice(const OperationContext& context) {
         const DeviceChange load{
             QStringLiteral("%1 was not loaded onto the device.").arg(*path),
             QStringLiteral("%1 may have been left partly loaded onto the device.").arg(*path)};
-        if (const std::optional<ProcessRun> run =
-                context.runner.RunCommand(JavaLoader::LoadCommand(*path), load.notDone))
-            ReportedSuccess(context, *run, load);
-        context.window.ClickRetrieveFiles();
+        // The tool reads its command line in the system's code page, which may not hold the
+        // path: it is refused before anything reaches the device.
+        if (const ToolPath given = PathForTool(*path, load.notDone); !given.path) {
+            context.dialogs.ShowMessage(QStringLiteral("Error"), given.refusal, MessageIcon::Error);
+        } else {
+            if (const std::optional<ProcessRun> run =
+                    context.runner.RunCommand(JavaLoader::LoadCommand(*given.path), load.notDone))
+                ReportedSuccess(context, *run, load);
+            context.window.ClickRetrieveFiles();
+        }
     }
     context.window.ClearStatus(TStatusKind::skLoadToDevice);
 }
