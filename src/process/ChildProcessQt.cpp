@@ -25,6 +25,7 @@
 
 #include <sys/prctl.h>
 #include <unistd.h>
+
 #endif
 
 namespace {
@@ -95,8 +96,11 @@ void HandOverExactArguments(QProcess& process, const QString& program,
                             const QStringList& arguments) {
     const pid_t parent = getpid();
     auto exact = std::make_shared<const ExactArguments>(program, arguments);
-    // Between fork and exec only async-signal-safe calls.
-    process.setChildProcessModifier([parent, exact] {
+    // Between fork and exec only async-signal-safe calls. The child runs on this program's stack
+    // until it execs (QProcess forks with vfork's sharing), so a frame it leaves by exec must not
+    // mark that stack for AddressSanitizer, which would take the program's own later frames
+    // there for overruns.
+    process.setChildProcessModifier([ parent, exact ]() __attribute__((no_sanitize_address)) {
         if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
             _exit(EXIT_FAILURE);
         execv(exact->Program(), exact->Argv());
