@@ -129,35 +129,38 @@ bool ModuleCopies::WholeCopyWritten() const {
 QStringList ModuleCopies::KeepNewCopies() {
     const QStringList written = WrittenFiles();
     m_settled = true;
-    QStringList kept;
+    // The duplicates this removal wrote that stay as earlier copies; the others were renamed.
+    QStringList duplicatesKept;
     QStringList overwritten;
     for (const Earlier& copy : std::as_const(m_setAside)) {
         if (!HasName(written, copy.fileName)) {
             if (copy.inPlace)
                 m_folder.Remove(copy.aside);
-            else if (m_folder.Rename(copy.aside, copy.fileName))
-                kept << copy.fileName;
+            else
+                m_folder.Rename(copy.aside, copy.fileName);
             continue;
         }
         const QString earlier = EarlierCopyName(m_folder, copy.fileName, m_notDone);
         if (!m_folder.Rename(copy.aside, earlier))
             continue;
-        kept << earlier;
+        if (copy.inPlace)
+            duplicatesKept << earlier;
         if (!copy.otherModule.isEmpty())
             overwritten << QStringLiteral("%1 now holds part of the copy of %2; the copy of %3 it "
                                           "held is kept as \"%4\".")
                                .arg(copy.fileName, m_moduleName, copy.otherModule, earlier);
     }
     m_setAside.clear();
-    MakeDurable(written, kept);
+    MakeDurable(written + duplicatesKept);
     return overwritten;
 }
 
-// The erase that follows cannot be undone: the copy's data and every name the removal made or
-// moved reach the disk first.
-void ModuleCopies::MakeDurable(const QStringList& written, const QStringList& kept) const {
+// The erase that follows cannot be undone: the data the removal wrote and every name it made or
+// moved reach the disk first. A renamed file's data is what it was (and may be read-only, which
+// Windows will not flush).
+void ModuleCopies::MakeDurable(const QStringList& newData) const {
     const QString stillOnDevice = QStringLiteral("%1 is still on the device.").arg(m_moduleName);
-    for (const QString& name : written + kept)
+    for (const QString& name : newData)
         m_folder.SyncFile(name, stillOnDevice);
     m_folder.SyncNames(stillOnDevice);
 }

@@ -56,7 +56,7 @@ private:
     void SetAside(const QStringList& listedModules);
     // Removes what the save wrote, then puts every earlier copy back.
     void PutBack(const QStringList& written);
-    void MakeDurable(const QStringList& written, const QStringList& kept) const;
+    void MakeDurable(const QStringList& newData) const;
 
     const FolderGate& m_folder;
     QString m_moduleName;

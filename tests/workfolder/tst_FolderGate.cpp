@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QTest>
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -40,6 +41,7 @@ class TestFolderGate : public WindowlessTest {
 private Q_SLOTS:
     void init();
     void cleanup();
+    void flushesTheCopyAndItsNamesBeforeTheErase_data();
     void flushesTheCopyAndItsNamesBeforeTheErase();
     void saysEachErrorForWhatItIs_data();
     void saysEachErrorForWhatItIs();
@@ -49,7 +51,8 @@ private Q_SLOTS:
 private:
     // Lists the module and another, keeps an earlier copy of the module where its name fits and
     // selects the module.
-    void PrepareRemoval(const QString& module = QStringLiteral("alpha"));
+    void PrepareRemoval(const QString& module = QStringLiteral("alpha"),
+                        const QString& other = QStringLiteral("beta"));
     bool OnDevice(const QString& module) const;
     QMap<QString, QByteArray> FolderFiles() const;
     // Runs the removal; the error it ended with, empty when none.
@@ -67,8 +70,8 @@ void TestFolderGate::cleanup() {
     WindowlessTest::cleanup();
 }
 
-void TestFolderGate::PrepareRemoval(const QString& module) {
-    m_program->folder.WriteState(ModulesState({module, QStringLiteral("beta")}));
+void TestFolderGate::PrepareRemoval(const QString& module, const QString& other) {
+    m_program->folder.WriteState(ModulesState({module, other}));
     RetrieveFileListing(m_program->Context());
     if (module.size() + 4 <= 255)
         m_program->folder.WriteFile(module + QStringLiteral(".cod"), "an earlier copy");
@@ -110,21 +113,47 @@ QString TestFolderGate::Remove() {
     return {};
 }
 
-// A power cut right after the erase must not take the only copy with it: the new copy and every
-// name the removal made or moved are flushed while the module is still on the device.
+void TestFolderGate::flushesTheCopyAndItsNamesBeforeTheErase_data() {
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<int>("partBytes");
+    QTest::addColumn<QStringList>("flushes");
+    // The earlier copy is renamed, its data unchanged; the last flush is the listing's, for its
+    // record file, after the erase.
+    QTest::newRow("an earlier copy renamed")
+        << "beta" << 0 << QStringList{"sync alpha.cod", "sync folder", "sync folder"};
+    // A save in parts writes alpha-1.cod, another listed module's copy, whose duplicate (written
+    // by the removal) is kept as an earlier copy.
+    QTest::newRow("another module's copy duplicated")
+        << "alpha-1" << 2048
+        << QStringList{"sync alpha-1.cod", "sync alpha.cod", "sync Earlier copy 1 of alpha-1.cod",
+                       "sync folder", "sync folder"};
+}
+
+// A power cut right after the erase must not take the only copy with it: the data the removal
+// wrote and every name it made or moved are flushed while the module is still on the device.
 void TestFolderGate::flushesTheCopyAndItsNamesBeforeTheErase() {
-    PrepareRemoval();
+    QFETCH(QString, other);
+    QFETCH(int, partBytes);
+    QFETCH(QStringList, flushes);
+    PrepareRemoval(QStringLiteral("alpha"), other);
+    if (partBytes > 0) {
+        m_program->folder.WriteFile(other + QStringLiteral(".cod"), "the other module's copy");
+        m_program->folder.WriteFaults(QStringLiteral("save"), {{"savePartBytes", partBytes}});
+    }
     QCOMPARE(Remove(), QString());
     QVERIFY(!OnDevice(QStringLiteral("alpha")));
-    const QStringList flushes = observed.calls.filter(QRegularExpression(QStringLiteral("^sync")));
-    // The last is the listing's, for its record file, after the erase.
-    QCOMPARE(flushes, (QStringList{QStringLiteral("sync alpha.cod"),
-                                   QStringLiteral("sync Earlier copy 1 of alpha.cod"),
-                                   QStringLiteral("sync folder"), QStringLiteral("sync folder")}));
-    QCOMPARE(observed.onDeviceAtFlush, (QList<bool>{true, true, true, false}));
+    QStringList made = observed.calls.filter(QRegularExpression(QStringLiteral("^sync")));
+    // The parts are written in the order the folder lists them.
+    std::sort(made.begin(), made.end() - 2);
+    QStringList expected = flushes;
+    std::sort(expected.begin(), expected.end() - 2);
+    QCOMPARE(made, expected);
+    QList<bool> onDevice(flushes.size(), true);
+    onDevice.last() = false;
+    QCOMPARE(observed.onDeviceAtFlush, onDevice);
     // The flush of the names follows the last rename of a copy.
     const qsizetype lastRename =
-        observed.calls.lastIndexOf(QRegularExpression(QStringLiteral("rename .*alpha\\.cod")));
+        observed.calls.lastIndexOf(QRegularExpression(QStringLiteral("rename .*alpha.*\\.cod")));
     QVERIFY(lastRename >= 0);
     QVERIFY(observed.calls.indexOf(QStringLiteral("sync folder")) > lastRename);
 }
