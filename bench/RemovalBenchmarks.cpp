@@ -56,8 +56,8 @@ void WholeRemovals(benchmark::State& state) {
     }
 }
 
-// As a removal leaves the folder: a new copy just written by the tool and the earlier copy just
-// renamed, neither flushed.
+// As a removal leaves the folder: a new copy just written by the tool, not flushed, and the
+// earlier copy just renamed, whose data the removal leaves as it was.
 void PrepareFlushes(WindowlessProgram& program) {
     program.gate.Remove(EarlierName);
     program.gate.Rename(CopyName, EarlierName);
@@ -73,7 +73,6 @@ void RemovalFlushes(benchmark::State& state) {
             PrepareFlushes(program);
             state.ResumeTiming();
             program.gate.SyncFile(CopyName, NotDone);
-            program.gate.SyncFile(EarlierName, NotDone);
             program.gate.SyncNames(NotDone);
         }
     } catch (const AppError& error) {
