@@ -270,6 +270,9 @@ void TestFolderEntry::knowsTheProgramsOwnFilesOnlyInItsFolder() {
     const QString library = QStringLiteral("libblumdrift-stand-in.so.1");
 #endif
     const QDir programFolder(QCoreApplication::applicationDirPath());
+    if (!QFileInfo(programFolder.path()).isWritable())
+        QSKIP("The suite's own folder, where its stand-ins go, is not this account's to write (a "
+              "build of another account's)");
     const QString plugins = QStringLiteral("stand-in plugins");
     const auto removeStandIns = qScopeGuard([&] {
         QFile::remove(programFolder.filePath(library));
