@@ -1,6 +1,7 @@
 #include "ui/WidgetDialogs.h"
 
 #include "base/ApplicationTitle.h"
+#include "base/LocalText.h"
 #include "process/EndNotifier.h"
 
 #include <QApplication>
@@ -20,9 +21,11 @@ void CentreOnScreen(QWidget& dialog) {
     dialog.move(screen->availableGeometry().center() - dialog.rect().center());
 }
 
-// Texts may come from the device or the user: markup in them is shown, not followed.
+// Texts may come from the device or the user: markup in them is shown, not followed, and a
+// module name's byte that is no UTF-8 shows as the grid shows it.
 void ShowAsWritten(QMessageBox& box) {
     box.setTextFormat(Qt::PlainText);
+    box.setText(ReadableText(box.text()));
 }
 
 } // namespace

@@ -156,20 +156,22 @@ void TestWidgetDialogs::showsTextsAsWritten_data() {
     QTest::newRow("the screen's") << MessageOwner::Screen;
 }
 
-// A module name from the device is text, not a link.
+// A module name from the device is text, not a link; a byte of it that is no UTF-8 shows as the
+// grid shows it.
 void TestWidgetDialogs::showsTextsAsWritten() {
     QFETCH(MessageOwner, owner);
     const QString text =
         QStringLiteral("<a href=\"http://example.org\">Click here</a> was not removed");
+    const QString keptByte = QStringLiteral("; nor was caf") + QChar(0xDCE9);
     WidgetDialogs dialogs;
     bool seen = false;
     WhenOpen<QMessageBox>([&](QMessageBox& box) {
         QCOMPARE(box.textFormat(), Qt::PlainText);
-        QCOMPARE(box.text(), text);
+        QCOMPARE(box.text(), text + QStringLiteral("; nor was caf\u00E9"));
         seen = true;
         box.accept();
     });
-    dialogs.ShowMessage(QStringLiteral("Error"), text, MessageIcon::Error, owner);
+    dialogs.ShowMessage(QStringLiteral("Error"), text + keptByte, MessageIcon::Error, owner);
     QVERIFY(seen);
 }
 
