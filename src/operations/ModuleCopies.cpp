@@ -32,14 +32,10 @@ QString NotRemovedSentence(const QString& moduleName) {
 ModuleCopies::ModuleCopies(const FolderGate& folder, const QString& moduleName,
                            const QStringList& listedModules)
     : m_folder(folder), m_moduleName(moduleName), m_notDone(NotRemovedSentence(moduleName)) {
-    // Looked at by its length alone: a look-up of the name itself would leave a cache of FUSE
-    // file systems whose names ignore case holding it for an earlier copy of another case.
-    if (const QString copy = moduleName + CopyExtension; !m_folder.NameFits(copy))
-        throw AppError(QStringLiteral("The copy of %1 cannot be saved: its name, %2, is longer "
-                                      "than the working folder's file system holds. %3")
-                           .arg(moduleName, copy, m_notDone));
+    const QStringList entries = m_folder.EntryNames(m_notDone);
+    RefuseNameTheFolderCannotHold(entries);
     RefuseProgramFiles();
-    for (const QString& name : m_folder.EntryNames(m_notDone)) {
+    for (const QString& name : entries) {
         if (IsCopyName(name, moduleName, m_folder.NameCase()) &&
             !IsProgramFile(name, m_folder.NameCase())) {
             const EntryKind kind = m_folder.Kind(name, m_notDone);
@@ -61,6 +57,22 @@ ModuleCopies::~ModuleCopies() {
     }
 }
 
+// A copy's name the folder's file system cannot hold, too long or in bytes it refuses (an exFAT
+// stick takes no name that is not UTF-8), the save could not write. The name is looked up only
+// where no entry answers to it under any spelling: a look-up would otherwise leave the cache of a
+// FUSE file system whose names ignore case holding the name for that entry.
+void ModuleCopies::RefuseNameTheFolderCannotHold(const QStringList& entries) const {
+    const QString copy = m_moduleName + CopyExtension;
+    if (!m_folder.NameFits(copy))
+        throw AppError(QStringLiteral("The copy of %1 cannot be saved: its name, %2, is longer "
+                                      "than the working folder's file system holds. %3")
+                           .arg(m_moduleName, copy, m_notDone));
+    const QString key = m_folder.NameKey(copy);
+    if (std::none_of(entries.begin(), entries.end(),
+                     [&](const QString& name) { return m_folder.NameKey(name) == key; }))
+        m_folder.Kind(copy, m_notDone);
+}
+
 // The program's own files (where the working folder is the program's folder) are never set aside
 // or written: a module whose copy's names would reach one, by its own name or its 8.3 alias, is
 // not saved at all.
@@ -79,7 +91,7 @@ void ModuleCopies::RefuseProgramFiles() {
                                .arg(name, m_moduleName, m_notDone));
     }
     m_programFiles = own->names;
-    // Looked up only where the program's files lie here: see the length check above.
+    // Looked up only where the program's files lie here: see RefuseNameTheFolderCannotHold.
     if (own->identities.isEmpty())
         return;
     const std::optional<FileIdentity> reached =

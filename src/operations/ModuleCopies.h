@@ -48,6 +48,7 @@ private:
         bool inPlace = false;
     };
 
+    void RefuseNameTheFolderCannotHold(const QStringList& entries) const;
     void RefuseProgramFiles();
     QStringList CopyFiles() const;
     // The copy files that the save wrote.

@@ -1,8 +1,10 @@
 // The working folder's gate during a removal: what it flushes before the erase, and how each
 // answer of the system that is not "no such file" stops the removal, named for what it is.
 #include "base/AppError.h"
+#include "base/LocalText.h"
 #include "operations/ModuleListing.h"
 #include "operations/ModuleTransfer.h"
+#include "support/MountedFolder.h"
 #include "support/WindowlessTest.h"
 #include "workfolder/FolderEntry.h"
 
@@ -47,6 +49,7 @@ private Q_SLOTS:
     void saysEachErrorForWhatItIs();
     void refusesACopyNameTooLongForTheFolder_data();
     void refusesACopyNameTooLongForTheFolder();
+    void refusesANameTheFolderCannotHold();
 
 private:
     // Lists the module and another, keeps an earlier copy of the module where its name fits and
@@ -262,6 +265,36 @@ void TestFolderGate::refusesACopyNameTooLongForTheFolder() {
     QCOMPARE(m_program->folder.Received().size() - received, runs);
     QCOMPARE(FolderFiles(), before);
     QVERIFY(OnDevice(module));
+}
+
+// An exFAT stick holds no name that is not UTF-8, which the tool could then not write: the
+// removal is refused before the save, naming the copy and the module.
+void TestFolderGate::refusesANameTheFolderCannotHold() {
+#ifdef Q_OS_WIN
+    QSKIP("Windows reads a listed name in its code page, whose every text its file names hold");
+#else
+    const std::unique_ptr<MountedFolder> exfat = MountedFolder::Exfat(qint64{16} * 1024 * 1024);
+    if (exfat->Path().isEmpty())
+        QSKIP(qPrintable(QStringLiteral("No exFAT image can be mounted here: ") +
+                         exfat->SkipReason()));
+    // The program lets go of the folder before the image is unmounted.
+    const auto closeFirst = qScopeGuard([this] { m_program.reset(); });
+    m_program.emplace(ToolRunner::DefaultWaitLimit, exfat->Path());
+    m_program->folder.InstallTool();
+    const QString module = FromLocal8BitExact("caf\xe9");
+    m_program->folder.WriteState(ModulesState({module}));
+    RetrieveFileListing(m_program->Context());
+    QCOMPARE(m_program->window.GridCell(0, 1), module);
+    m_program->window.SetGridCurrentRow(1);
+    const qsizetype received = m_program->folder.Received().size();
+    QCOMPARE(Remove(), module +
+                           QStringLiteral(".cod in the working folder cannot be looked at: "
+                                          "Invalid or incomplete multibyte or wide "
+                                          "character. ") +
+                           module + QStringLiteral(" was not removed from the device."));
+    QCOMPARE(m_program->folder.Received().size(), received);
+    QVERIFY(OnDevice(module));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestFolderGate)
