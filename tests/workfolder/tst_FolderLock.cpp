@@ -12,7 +12,9 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #ifdef Q_OS_WIN
@@ -290,7 +292,10 @@ QString TestFolderLock::Prepare(Found found, const QString& folder) {
         return QStringLiteral("Windows removes files from a read-only folder all the same");
 #else
     case Found::Pipe:
-        mkfifo(QFile::encodeName(lock).constData(), 0600);
+        // exFAT through FUSE, for one, fails the call and may leave a plain file behind.
+        if (mkfifo(QFile::encodeName(lock).constData(), 0600) != 0)
+            return QStringLiteral("The FIFO could not be made: ") +
+                   QString::fromLocal8Bit(std::strerror(errno));
         break;
     case Found::Link:
         Write(ElsewherePath(folder), "kept");
@@ -493,6 +498,10 @@ void TestFolderLock::takesOverAnotherAccountsEndedLock() {
     const QString folder = base.filePath("folder");
     const QByteArray folderName = QFile::encodeName(folder);
     QVERIFY(QDir().mkdir(folder));
+    // exFAT, for one, gives every file the owner it was mounted with.
+    if (chown(folderName.constData(), user, user) != 0)
+        QSKIP(qPrintable(QStringLiteral("This file system keeps no owner of a file's own: ") +
+                         QString::fromLocal8Bit(std::strerror(errno))));
     QVERIFY(chown(folderName.constData(), folderOwner, folderOwner) == 0);
     QVERIFY(chmod(folderName.constData(), mode_t(folderMode)) == 0);
     const QByteArray lockName = QFile::encodeName(LockPath(folder));
