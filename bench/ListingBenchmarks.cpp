@@ -4,7 +4,7 @@
 #include "FigureNames.h"
 #include "ReferenceListing.h"
 #include "WindowActions.h"
-#include "operations/ModuleRecords.h"
+#include "answers/ModuleRecords.h"
 #include "support/ProgramFixture.h"
 
 #include <QFile>

@@ -5,6 +5,7 @@
 #include "InstructionCount.h"
 #include "RunToEnd.h"
 #include "base/AppError.h"
+#include "base/ProgramFiles.h"
 #include "support/RecordingDialogs.h"
 #include "tool/JavaLoaderCommands.h"
 #include "tool/ToolRunner.h"
@@ -107,7 +108,7 @@ void RegisterProcessBenchmarks(BenchFolder& folder) {
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark(Figure::BareSpawn.c_str(), BareToolRuns,
-                                 folder.FilePath(JavaLoader::ToolFileName))
+                                 folder.FilePath(ToolFileName))
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark(Figure::PeakMemory.c_str(),

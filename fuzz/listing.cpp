@@ -1,6 +1,6 @@
 #include "FuzzCheck.h"
+#include "answers/ModuleRecords.h"
 #include "base/AppError.h"
-#include "operations/ModuleRecords.h"
 
 #include <QBuffer>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "base/AppError.h"
 #include "base/ApplicationTitle.h"
-#include "operations/CopyRecovery.h"
+#include "copies/CopyRecovery.h"
 #include "ui/ProgramWindows.h"
 #include "ui/WidgetDialogs.h"
 #include "workfolder/FolderGate.h"

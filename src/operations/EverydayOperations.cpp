@@ -1,5 +1,6 @@
 #include "operations/EverydayOperations.h"
 
+#include "base/ProgramFiles.h"
 #include "base/ShellLauncher.h"
 #include "base/UserDialogs.h"
 #include "operations/StatusKind.h"
@@ -36,14 +37,14 @@ void TakeAndShowScreenshot(const OperationContext& context) {
         context.runner.RunCommand(JavaLoader::ScreenShot, NoScreenshot);
     if (run && !ReportedSuccess(context, *run, NoScreenshot))
         return;
-    if (!context.folder.IsPlainFile(JavaLoader::ScreenShotFile,
+    if (!context.folder.IsPlainFile(ScreenShotFile,
                                     QStringLiteral("The screenshot was not shown."))) {
         context.dialogs.ShowMessage(QStringLiteral("File Not Found"),
                                     QStringLiteral("The screenshot image file cannot be found."),
                                     MessageIcon::None);
         return;
     }
-    context.shell.Launch(PaintProgram(SystemFileExists), JavaLoader::ScreenShotFile);
+    context.shell.Launch(PaintProgram(SystemFileExists), ScreenShotFile);
 }
 
 } // namespace
@@ -58,13 +59,13 @@ void SetDeviceTime(const OperationContext& context) {
 // The tool writes the picture itself, so nothing but a plain file may stand at its name.
 void TakeScreenshot(const OperationContext& context) {
     context.window.ShowStatus(TStatusKind::skScreenShot);
-    context.folder.ClearName(JavaLoader::ScreenShotFile, NoScreenshot);
-    if (context.folder.Exists(JavaLoader::ScreenShotFile, NoScreenshot) &&
-        !context.folder.Remove(JavaLoader::ScreenShotFile)) {
+    context.folder.ClearName(ScreenShotFile, NoScreenshot);
+    if (context.folder.Exists(ScreenShotFile, NoScreenshot) &&
+        !context.folder.Remove(ScreenShotFile)) {
         context.dialogs.ShowMessage(
             QStringLiteral("Error"),
             QStringLiteral("The old screenshot %1 cannot be deleted: %2. %3")
-                .arg(JavaLoader::ScreenShotFile, context.folder.LastFailure(), NoScreenshot),
+                .arg(ScreenShotFile, context.folder.LastFailure(), NoScreenshot),
             MessageIcon::Error);
     } else {
         TakeAndShowScreenshot(context);

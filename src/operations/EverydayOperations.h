@@ -5,8 +5,6 @@
 #include <QString>
 #include <functional>
 
-inline const QString EventLogFile = QStringLiteral("EventLog.log");
-
 void SetDeviceTime(const OperationContext& context);
 void TakeScreenshot(const OperationContext& context);
 void RetrieveEventLog(const OperationContext& context);

@@ -1,7 +1,8 @@
 #include "operations/ModuleListing.h"
 
+#include "answers/ModuleRecords.h"
+#include "base/ProgramFiles.h"
 #include "base/UserDialogs.h"
-#include "operations/ModuleRecords.h"
 #include "operations/StatusKind.h"
 #include "operations/ToolOperation.h"
 #include "tool/JavaLoaderCommands.h"

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "operations/ModuleRecords.h"
+#include "answers/ModuleRecords.h"
 #include "operations/OperationWindow.h"
 
 #include <QList>
 #include <QString>
-
-inline const QString ListingCaptureFile = QStringLiteral("FileListing.tmp");
-inline const QString RecordFile = QStringLiteral("FLParsed.tmp");
 
 // The module listing: the tool's directory captured, parsed into the record file, sorted, and
 // shown in the grid.

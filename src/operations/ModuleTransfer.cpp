@@ -2,8 +2,8 @@
 
 #include "base/ApplicationTitle.h"
 #include "base/UserDialogs.h"
-#include "operations/CopyNames.h"
-#include "operations/ModuleCopies.h"
+#include "copies/CopyNames.h"
+#include "copies/ModuleCopies.h"
 #include "operations/StatusKind.h"
 #include "operations/ToolOperation.h"
 #include "tool/JavaLoaderCommands.h"

@@ -1,10 +1,10 @@
 #include "startup/DeviceQuery.h"
 
+#include "answers/DeviceInfo.h"
 #include "base/AppError.h"
 #include "base/ExceptionReport.h"
 #include "base/UserDialogs.h"
 #include "operations/ToolOperation.h"
-#include "startup/DeviceInfo.h"
 #include "tool/JavaLoaderCommands.h"
 #include "tool/ToolRunner.h"
 #include "workfolder/FolderGate.h"

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "base/ProgramFiles.h"
+
 #include <QString>
 
-// The device tool's command set: its file name, the two spellings of its command-line prefix and
+// The device tool's command set: the two spellings of its command-line prefix and
 // the command texts that follow the password.
 namespace JavaLoader {
-
-inline const QString ToolFileName = QStringLiteral("JavaLoader.exe");
 
 // Prefix of the commands run through RunJavaLoader and of the event-log capture.
 inline const QString RunPrefix = QStringLiteral("JavaLoader -u -w");
@@ -14,7 +14,6 @@ inline const QString RunPrefix = QStringLiteral("JavaLoader -u -w");
 inline const QString QueryPrefix = QStringLiteral("javaloader.exe -u -w");
 
 inline const QString SetTime = QStringLiteral("settime");
-inline const QString ScreenShotFile = QStringLiteral("BBScreenShot.bmp");
 inline const QString ScreenShot = QStringLiteral("screenshot ") + ScreenShotFile;
 inline const QString EventLog = QStringLiteral("eventlog");
 inline const QString ClearLog = QStringLiteral("clearlog");

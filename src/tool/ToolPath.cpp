@@ -3,6 +3,7 @@
 #ifdef Q_OS_WIN
 
 #include "base/AppError.h"
+#include "base/ProgramFiles.h"
 #include "base/WindowsErrorText.h"
 #include "tool/JavaLoaderCommands.h"
 
@@ -40,7 +41,7 @@ std::optional<QString> SystemShortPath(const QString& path, QString& reason) {
 QString Refusal(const QString& path, const QString& why, const QString& notDone) {
     return QStringLiteral("%1 cannot be handed to %2, which reads its command line in the "
                           "system's code page: the code page cannot hold the path, and %3. %4")
-        .arg(path, JavaLoader::ToolFileName, why, notDone);
+        .arg(path, ToolFileName, why, notDone);
 }
 
 } // namespace

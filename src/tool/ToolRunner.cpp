@@ -1,6 +1,7 @@
 #include "tool/ToolRunner.h"
 
 #include "base/AppError.h"
+#include "base/ProgramFiles.h"
 #include "base/UserDialogs.h"
 #include "process/ProgramLocator.h"
 #include "tool/JavaLoaderCommands.h"
@@ -43,7 +44,7 @@ ToolRunner::ToolRunner(UserDialogs& dialogs, const FolderGate& folder,
 // A pulled stick or a folder deleted meanwhile is no missing tool: the user is to look at the
 // folder, not for the tool.
 QString ToolRunner::FindTool(const QString& notDone) const {
-    const FileSearch search = FindFileIgnoringCase(m_folder.Path(), JavaLoader::ToolFileName);
+    const FileSearch search = FindFileIgnoringCase(m_folder.Path(), ToolFileName);
     if (!search.unreadable.isEmpty())
         throw AppError(Refusal(CannotReachText(m_folder.Path(), search) +
                                    QStringLiteral(". JavaLoader.exe was not run."),

@@ -3,6 +3,7 @@
 // opened; the record file is written whole or not at all; the box says which file could not be
 // written and the system's reason.
 #include "base/AppError.h"
+#include "base/ProgramFiles.h"
 #include "operations/EverydayOperations.h"
 #include "operations/ModuleListing.h"
 #include "sim/WorkingFolder.h"

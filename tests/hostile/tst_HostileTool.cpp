@@ -1,6 +1,7 @@
 // The operations against a device tool that misbehaves, on the recording window and under the
 // window's error report: every case ends in the documented behaviour or a clear message, never a
 // crash, and the next operation works.
+#include "base/ProgramFiles.h"
 #include "operations/EverydayOperations.h"
 #include "operations/ModuleListing.h"
 #include "sim/Module.h"

@@ -274,7 +274,7 @@ QStringList TestSpecialFiles::WorkingFolderEntries() const {
     QStringList names = QDir().entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     for (const QString& toolFile :
-         {JavaLoader::ToolFileName, WorkingFolder::StateFileName, WorkingFolder::ReceivedLogName,
+         {ToolFileName, WorkingFolder::StateFileName, WorkingFolder::ReceivedLogName,
           WorkingFolder::CommandLineLogName})
         names.removeAll(toolFile);
     names.sort();
@@ -336,13 +336,13 @@ void TestSpecialFiles::neverWritesThroughOrWaitsOn_data() {
              .shown = {Refusal(EventLogFile, notRun)},
              .entries = {EventLogFile},
              .standing = Standing::AsPlaced});
-    addRows(JavaLoader::ScreenShotFile, Operation::Screenshot,
-            {.received = {query, {"-u", "-w", "screenshot", JavaLoader::ScreenShotFile}},
-             .launched = {{"mspaint.exe", JavaLoader::ScreenShotFile}},
-             .entries = {JavaLoader::ScreenShotFile}},
+    addRows(ScreenShotFile, Operation::Screenshot,
+            {.received = {query, {"-u", "-w", "screenshot", ScreenShotFile}},
+             .launched = {{"mspaint.exe", ScreenShotFile}},
+             .entries = {ScreenShotFile}},
             {.received = {query},
-             .shown = {Refusal(JavaLoader::ScreenShotFile, "No screenshot was taken.")},
-             .entries = {JavaLoader::ScreenShotFile},
+             .shown = {Refusal(ScreenShotFile, "No screenshot was taken.")},
+             .entries = {ScreenShotFile},
              .standing = Standing::AsPlaced});
 
     // The save of game writes game.cod and game-1.cod, which may be the listed game-1's copy. A

@@ -1,4 +1,5 @@
 // The everyday operations on the recording window.
+#include "base/ProgramFiles.h"
 #include "operations/EverydayOperations.h"
 
 #include "support/ExpectedTexts.h"

@@ -1,4 +1,5 @@
 // The module listing on the recording window.
+#include "base/ProgramFiles.h"
 #include "operations/ModuleListing.h"
 #include "support/ExpectedTexts.h"
 #include "support/WindowlessTest.h"

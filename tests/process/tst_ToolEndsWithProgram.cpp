@@ -1,7 +1,7 @@
 // The device tool ends with the program that started it, however the program ends: a removal's
 // save that ran on after the program was killed would write over the earlier copy that the next
 // start has just recovered.
-#include "operations/CopyRecovery.h"
+#include "copies/CopyRecovery.h"
 #include "support/RecordingDialogs.h"
 #include "support/SimWorkingFolder.h"
 #include "workfolder/FolderGate.h"

@@ -1,4 +1,4 @@
-#include "operations/ModuleRecords.h"
+#include "answers/ModuleRecords.h"
 
 #include "base/AppError.h"
 #include "base/LocalText.h"

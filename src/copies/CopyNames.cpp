@@ -1,8 +1,6 @@
-#include "operations/CopyNames.h"
+#include "copies/CopyNames.h"
 
 #include "base/ProgramFiles.h"
-#include "operations/EverydayOperations.h"
-#include "operations/ModuleListing.h"
 #include "tool/JavaLoaderCommands.h"
 #include "workfolder/FolderGate.h"
 
@@ -35,10 +33,10 @@ bool IsCopyName(const QString& fileName, const QString& moduleName, Qt::CaseSens
 
 bool IsProgramFile(const QString& fileName, Qt::CaseSensitivity nameCase) {
     // The runner finds the tool whatever the case of its name.
-    if (fileName.compare(JavaLoader::ToolFileName, Qt::CaseInsensitive) == 0)
+    if (fileName.compare(ToolFileName, Qt::CaseInsensitive) == 0)
         return true;
-    static const QStringList ownFiles{DeviceInfoCaptureFile, ListingCaptureFile,         RecordFile,
-                                      EventLogFile,          JavaLoader::ScreenShotFile, HelpFile,
+    static const QStringList ownFiles{DeviceInfoCaptureFile, ListingCaptureFile, RecordFile,
+                                      EventLogFile,          ScreenShotFile,     HelpFile,
                                       FolderLockFile};
     return std::any_of(ownFiles.begin(), ownFiles.end(), [&](const QString& ownFile) {
         return fileName.compare(ownFile, nameCase) == 0;

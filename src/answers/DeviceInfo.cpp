@@ -1,4 +1,4 @@
-#include "startup/DeviceInfo.h"
+#include "answers/DeviceInfo.h"
 
 #include "base/AppError.h"
 #include "base/PlainText.h"

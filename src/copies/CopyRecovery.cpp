@@ -1,8 +1,8 @@
-#include "operations/CopyRecovery.h"
+#include "copies/CopyRecovery.h"
 
 #include "base/ApplicationTitle.h"
 #include "base/UserDialogs.h"
-#include "operations/CopyNames.h"
+#include "copies/CopyNames.h"
 #include "workfolder/FolderGate.h"
 
 #include <QList>

@@ -1,5 +1,5 @@
+#include "answers/ModuleRecords.h"
 #include "base/LocalText.h"
-#include "operations/ModuleRecords.h"
 #include "support/ErrorText.h"
 
 #include <QBuffer>

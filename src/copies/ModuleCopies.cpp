@@ -1,7 +1,7 @@
-#include "operations/ModuleCopies.h"
+#include "copies/ModuleCopies.h"
 
 #include "base/AppError.h"
-#include "operations/CopyNames.h"
+#include "copies/CopyNames.h"
 #include "workfolder/FolderGate.h"
 #include "workfolder/ProgramOwnFiles.h"
 

@@ -1,4 +1,4 @@
-#include "operations/CopyRecovery.h"
+#include "copies/CopyRecovery.h"
 #include "support/RecordingDialogs.h"
 #include "support/SimWorkingFolder.h"
 #include "workfolder/FolderGate.h"
