@@ -40,7 +40,7 @@ ModuleCopies::ModuleCopies(const FolderGate& folder, const QString& moduleName,
             !IsProgramFile(name, m_folder.NameCase())) {
             const EntryKind kind = m_folder.Kind(name, m_notDone);
             if (kind == EntryKind::Special)
-                m_folder.ClearName(name, m_notDone);
+                m_folder.ClearUnlessPlainFile(name, m_notDone);
         }
     }
     SetAside(listedModules);

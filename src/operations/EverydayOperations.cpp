@@ -59,7 +59,7 @@ void SetDeviceTime(const OperationContext& context) {
 // The tool writes the picture itself, so nothing but a plain file may stand at its name.
 void TakeScreenshot(const OperationContext& context) {
     context.window.ShowStatus(TStatusKind::skScreenShot);
-    context.folder.ClearName(ScreenShotFile, NoScreenshot);
+    context.folder.ClearUnlessPlainFile(ScreenShotFile, NoScreenshot);
     if (context.folder.Exists(ScreenShotFile, NoScreenshot) &&
         !context.folder.Remove(ScreenShotFile)) {
         context.dialogs.ShowMessage(

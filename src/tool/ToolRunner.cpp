@@ -94,7 +94,7 @@ ProcessRun ToolRunner::RunJavaLoaderCaptured(const QString& prefix, const QStrin
     CheckLength(m_session.ToolCommandLine, notDone);
     FindTool(notDone);
     QFile capture;
-    m_folder.CreateFile(capture, captureFile, QStringLiteral("JavaLoader.exe was not run."));
+    m_folder.CreateNew(capture, captureFile, QStringLiteral("JavaLoader.exe was not run."));
     ProcessRun run = Run(m_session.ToolCommandLine, &capture);
     capture.close();
     if (run.outputError.isEmpty() && capture.error() != QFileDevice::NoError)

@@ -126,8 +126,8 @@ QString FolderGate::NameKey(const QString& name) const {
     return m_nameCase == Qt::CaseSensitive ? name : name.toCaseFolded();
 }
 
-void FolderGate::CreateFile(QFile& file, const QString& name, const QString& notDone) const {
-    ClearName(name, notDone);
+void FolderGate::CreateNew(QFile& file, const QString& name, const QString& notDone) const {
+    ClearUnlessPlainFile(name, notDone);
     if (Kind(name, notDone) != EntryKind::Missing && !Remove(name))
         throw CannotWrite(name, QStringLiteral("cannot be removed (%1)").arg(m_lastFailure),
                           notDone);
@@ -141,11 +141,11 @@ void FolderGate::CreateFile(QFile& file, const QString& name, const QString& not
 // its other names; the data reaches the disk before the rename, and the rename before the return.
 void FolderGate::WriteWhole(const QString& name, const QByteArray& bytes,
                             const QString& notDone) const {
-    ClearName(name, notDone);
+    ClearUnlessPlainFile(name, notDone);
     const QString temporary =
         QStringLiteral("%1.%2.new").arg(name).arg(QCoreApplication::applicationPid());
     QFile file;
-    CreateFile(file, temporary, notDone);
+    CreateNew(file, temporary, notDone);
     const bool written = WriteAll(file, bytes) && SyncDescriptor(file.handle());
     const QString why = written ? QString() : file.errorString();
     file.close();
@@ -163,7 +163,7 @@ void FolderGate::WriteWhole(const QString& name, const QByteArray& bytes,
 
 // Whatever stands at the name goes, so that the name can be written anew; a plain file of its
 // own stays for the writer to replace, and a directory refuses.
-void FolderGate::ClearName(const QString& name, const QString& notDone) const {
+void FolderGate::ClearUnlessPlainFile(const QString& name, const QString& notDone) const {
     const EntryKind kind = Kind(name, notDone);
     if (kind == EntryKind::Missing || kind == EntryKind::PlainFile)
         return;

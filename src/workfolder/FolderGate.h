@@ -50,13 +50,13 @@ public:
 
     // Makes the name a new, empty plain file, opened for writing without a buffer so that each
     // write reaches the disk (and fails there) at once.
-    void CreateFile(QFile& file, const QString& name, const QString& notDone) const;
+    void CreateNew(QFile& file, const QString& name, const QString& notDone) const;
     // Writes the name whole or not at all, replacing what was there; the file and its name are on
     // stable storage when it returns.
     void WriteWhole(const QString& name, const QByteArray& bytes, const QString& notDone) const;
     // Readies the name for a file that another program writes: whatever is not a plain file of
     // its own goes; a directory refuses.
-    void ClearName(const QString& name, const QString& notDone) const;
+    void ClearUnlessPlainFile(const QString& name, const QString& notDone) const;
     // Opens a plain file for reading; raises an error naming the file when there is none.
     void OpenForReading(QFile& file, const QString& name) const;
 
