@@ -47,8 +47,7 @@ void RunnerToolRuns(benchmark::State& state) {
     ToolRunner runner(dialogs, folder);
     try {
         for (auto _ : state)
-            runner.RunJavaLoader(JavaLoader::SetTime,
-                                 QStringLiteral("The device clock was not set."));
+            runner.RunCommand(JavaLoader::SetTime, QStringLiteral("The device clock was not set."));
     } catch (const AppError& error) {
         state.SkipWithError(qPrintable(error.message()));
     }

@@ -76,11 +76,9 @@ void TakeScreenshot(const OperationContext& context) {
 // A failed run's capture, empty or cut short, is not the device's log: no editor opens on it.
 void RetrieveEventLog(const OperationContext& context) {
     context.window.ShowStatus(TStatusKind::skGetEventLog);
-    if (ReportedSuccess(context,
-                        context.runner.RunJavaLoaderCaptured(JavaLoader::RunPrefix,
-                                                             JavaLoader::EventLog, EventLogFile,
-                                                             EventLogNotRetrieved),
-                        EventLogNotRetrieved))
+    const std::optional<ProcessRun> run = context.runner.RunJavaLoaderCaptured(
+        JavaLoader::RunPrefix, JavaLoader::EventLog, EventLogFile, EventLogNotRetrieved);
+    if (run && ReportedSuccess(context, *run, EventLogNotRetrieved))
         context.shell.Launch(QStringLiteral("notepad.exe"), EventLogFile);
     context.window.ClearStatus(TStatusKind::skGetEventLog);
 }

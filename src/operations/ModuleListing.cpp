@@ -36,18 +36,14 @@ QList<ModuleRecord> ParseCapture(const FolderGate& folder) {
 
 void RetrieveFileListing(const OperationContext& context) {
     context.window.ShowStatus(TStatusKind::skRetrieveFiles);
-    if (!context.runner.ToolIsPresent(ListNotUpdated)) {
-        ReportMissingTool(context.dialogs);
-    } else {
+    // The runner says when the tool is missing.
+    if (const std::optional<ProcessRun> run = context.runner.RunJavaLoaderCaptured(
+            JavaLoader::QueryPrefix, JavaLoader::Dir, ListingCaptureFile, ListNotUpdated)) {
         // A failed run's capture is no listing of the device: the grid and the record file keep
         // the last good one.
         // Written whole or not at all: a listing abandoned at a bad line keeps the previous
         // records.
-        if (ReportedSuccess(
-                context,
-                context.runner.RunJavaLoaderCaptured(JavaLoader::QueryPrefix, JavaLoader::Dir,
-                                                     ListingCaptureFile, ListNotUpdated),
-                ListNotUpdated)) {
+        if (ReportedSuccess(context, *run, ListNotUpdated)) {
             const QList<ModuleRecord> records =
                 SortRecords(ParseCapture(context.folder), QLocale());
             context.folder.WriteWhole(RecordFile, RecordLines(records), ListNotUpdated);

@@ -1,4 +1,4 @@
-#include "process/ChildProcess.h"
+#include "process/ProcessBackEnds.h"
 
 #include "process/CommandLine.h"
 #include "process/ProgramLocator.h"
@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -36,8 +37,6 @@ constexpr int ProgramNotFound = ERROR_FILE_NOT_FOUND;
 constexpr int MaxErrorNumber = 16000;
 #else
 constexpr int ProgramNotFound = ENOENT;
-// Above every error number the system defines.
-constexpr int MaxErrorNumber = 256;
 #endif
 
 // On Windows in the words the Win32 back end uses; Qt's own have no place for the program's name.
@@ -49,16 +48,22 @@ ProcessBackEnd::StartError SystemError(int code, [[maybe_unused]] const QString&
 #endif
 }
 
-// QProcess words a failed start as "function: text", the text being Qt's for the error number
-// the child met; the number is found again from its text, so that the user sees the system's
-// pair, as from the Win32 back end.
-ProcessBackEnd::StartError StartFailure(const QProcess& process, const QString& program) {
+// The user sees the system's pair, number and text, as from the Win32 back end: on Linux the
+// number the child's exec met (`execError`, 0 when the start failed before the exec), on Windows
+// the number whose text Qt gives after "function: ", since Qt keeps no number of its own there.
+// Otherwise QProcess's own sentence.
+ProcessBackEnd::StartError StartFailure(const QProcess& process, const QString& program,
+                                        [[maybe_unused]] int execError) {
     const QString said = process.errorString();
-    const qsizetype colon = said.lastIndexOf(QStringLiteral(": "));
-    const QString text = colon < 0 ? said : said.mid(colon + 2);
+#ifdef Q_OS_WIN
+    const QString text = said.mid(said.lastIndexOf(QStringLiteral(": ")) + 2);
     for (int code = 1; code < MaxErrorNumber; ++code)
         if (qt_error_string(code) == text)
             return SystemError(code, program);
+#else
+    if (execError != 0)
+        return SystemError(execError, program);
+#endif
     return {0, said};
 }
 
@@ -86,41 +91,80 @@ private:
     std::vector<char*> m_argv;
 };
 
+// A pipe through which the child tells the error number its exec met. Both ends close on exec,
+// so that a child that runs the tool says nothing, and neither end blocks.
+class ExecErrorPipe {
+public:
+    ExecErrorPipe() {
+        if (pipe2(m_ends, O_CLOEXEC | O_NONBLOCK) != 0)
+            m_ends[0] = m_ends[1] = -1;
+    }
+    ExecErrorPipe(const ExecErrorPipe&) = delete;
+    ExecErrorPipe& operator=(const ExecErrorPipe&) = delete;
+    ~ExecErrorPipe() {
+        CloseWriteEnd();
+        if (m_ends[0] >= 0)
+            close(m_ends[0]);
+    }
+
+    int WriteEnd() const { return m_ends[1]; }
+    // Once the child has been made: then only the child holds the write end.
+    void CloseWriteEnd() {
+        if (m_ends[1] >= 0)
+            close(m_ends[1]);
+        m_ends[1] = -1;
+    }
+    // What the child wrote, once its start has failed; 0 when it wrote nothing.
+    int Read() const {
+        int code = 0;
+        return m_ends[0] >= 0 && read(m_ends[0], &code, sizeof code) == ssize_t(sizeof code) ? code
+                                                                                             : 0;
+    }
+
+private:
+    int m_ends[2] = {-1, -1};
+};
+
 // The child runs the program itself, each argument the bytes its text holds: QProcess would
 // encode the arguments as UTF-8 and lose each byte of a listed name that is no UTF-8. Should that
-// exec fail, QProcess's own exec of the same program fails alike and reports it. Before it, the
+// exec fail, the child writes its error number into `execError`, and QProcess's own exec of the
+// same program then fails alike and reports the failure. Before the exec, the
 // child asks the kernel to kill it when the thread that forked it ends, which is this program's
 // GUI thread: it lives as long as the program. A parent that died before the child could ask has
 // left the child to another; the child then ends before it runs the tool.
-void HandOverExactArguments(QProcess& process, const QString& program,
-                            const QStringList& arguments) {
+void HandOverExactArguments(QProcess& process, const QString& program, const QStringList& arguments,
+                            int execError) {
     const pid_t parent = getpid();
     auto exact = std::make_shared<const ExactArguments>(program, arguments);
     // Between fork and exec only async-signal-safe calls. The child runs on this program's stack
     // until it execs (QProcess forks with vfork's sharing), so a frame it leaves by exec must not
     // mark that stack for AddressSanitizer, which would take the program's own later frames
     // there for overruns.
-    process.setChildProcessModifier([ parent, exact ]() __attribute__((no_sanitize_address)) {
-        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
-            _exit(EXIT_FAILURE);
-        execv(exact->Program(), exact->Argv());
-    });
+    process.setChildProcessModifier(
+        [ parent, exact, execError ]() __attribute__((no_sanitize_address)) {
+            if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+                _exit(EXIT_FAILURE);
+            execv(exact->Program(), exact->Argv());
+            const int code = errno;
+            // Should the pipe take nothing, QProcess's own report still tells that the start
+            // failed.
+            [[maybe_unused]] const ssize_t written = write(execError, &code, sizeof code);
+        });
 }
 #endif
 
 #ifdef Q_OS_WIN
 // CreateProcess gets the command line exactly as it was built, as from the Win32 back end, rather
-// than the words quoted again by QProcess; the child's console is its own, hidden or shown.
-void HandOverCommandLine(QProcess& process, const QString& commandLine, bool hiddenConsole) {
+// than the words quoted again by QProcess; the child's console is its own, hidden.
+void HandOverCommandLine(QProcess& process, const QString& commandLine) {
     std::vector<wchar_t> line(size_t(commandLine.size()) + 1, L'\0');
     commandLine.toWCharArray(line.data());
     process.setCreateProcessArgumentsModifier(
-        [line = std::move(line),
-         hiddenConsole](QProcess::CreateProcessArguments* arguments) mutable {
+        [line = std::move(line)](QProcess::CreateProcessArguments* arguments) mutable {
             arguments->arguments = line.data();
             arguments->flags = (arguments->flags & ~DWORD{CREATE_NO_WINDOW}) | CREATE_NEW_CONSOLE;
             arguments->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
-            arguments->startupInfo->wShowWindow = hiddenConsole ? SW_HIDE : SW_SHOW;
+            arguments->startupInfo->wShowWindow = SW_HIDE;
         });
 }
 #endif
@@ -132,7 +176,7 @@ public:
     QProcessChild(const QProcessChild&) = delete;
     QProcessChild& operator=(const QProcessChild&) = delete;
 
-    std::optional<StartError> Start(const QString& commandLine, bool hiddenConsole,
+    std::optional<StartError> Start(const QString& commandLine,
                                     const QString& workingDirectory) override;
     void Kill() override;
 
@@ -181,7 +225,6 @@ QProcessChild::~QProcessChild() {
 }
 
 std::optional<ProcessBackEnd::StartError> QProcessChild::Start(const QString& commandLine,
-                                                               [[maybe_unused]] bool hiddenConsole,
                                                                const QString& workingDirectory) {
     const QStringList words = SplitCommandLine(commandLine);
     const QString program = LocateProgram(words.value(0), workingDirectory);
@@ -190,18 +233,27 @@ std::optional<ProcessBackEnd::StartError> QProcessChild::Start(const QString& co
     QProcess& process = *m_process;
     process.setProgram(program);
 #ifdef Q_OS_WIN
-    HandOverCommandLine(process, commandLine, hiddenConsole);
+    HandOverCommandLine(process, commandLine);
 #else
     process.setArguments(words.mid(1));
 #endif
+    int execError = 0;
 #ifdef Q_OS_LINUX
-    HandOverExactArguments(process, program, words.mid(1));
+    ExecErrorPipe execErrorPipe;
+    HandOverExactArguments(process, program, words.mid(1), execErrorPipe.WriteEnd());
 #endif
     process.setWorkingDirectory(workingDirectory);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
-    if (!process.waitForStarted(-1))
-        return StartFailure(process, words.value(0));
+#ifdef Q_OS_LINUX
+    execErrorPipe.CloseWriteEnd();
+#endif
+    if (!process.waitForStarted(-1)) {
+#ifdef Q_OS_LINUX
+        execError = execErrorPipe.Read();
+#endif
+        return StartFailure(process, words.value(0), execError);
+    }
     return std::nullopt;
 }
 

@@ -1,4 +1,4 @@
-#include "process/ChildProcess.h"
+#include "process/ProcessBackEnds.h"
 
 #include "base/WindowsErrorText.h"
 #include "process/CommandLine.h"
@@ -103,7 +103,7 @@ public:
     Win32Child(const Win32Child&) = delete;
     Win32Child& operator=(const Win32Child&) = delete;
 
-    std::optional<StartError> Start(const QString& commandLine, bool hiddenConsole,
+    std::optional<StartError> Start(const QString& commandLine,
                                     const QString& workingDirectory) override;
     void Kill() override;
 
@@ -151,8 +151,8 @@ Win32Child::~Win32Child() {
     }
 }
 
-std::optional<ProcessBackEnd::StartError>
-Win32Child::Start(const QString& commandLine, bool hiddenConsole, const QString& workingDirectory) {
+std::optional<ProcessBackEnd::StartError> Win32Child::Start(const QString& commandLine,
+                                                            const QString& workingDirectory) {
     // CreateProcessW may write into its command line, so it gets a writable copy of its own.
     std::vector<wchar_t> line(size_t(commandLine.size()) + 1, L'\0');
     commandLine.toWCharArray(line.data());
@@ -173,7 +173,7 @@ Win32Child::Start(const QString& commandLine, bool hiddenConsole, const QString&
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
-    startup.wShowWindow = hiddenConsole ? SW_HIDE : SW_SHOW;
+    startup.wShowWindow = SW_HIDE;
     startup.hStdInput = input.get();
     startup.hStdOutput = outputWrite.get();
     startup.hStdError = errorWrite.get();

@@ -23,8 +23,9 @@ public:
     using QObject::QObject;
 
     // Starts the command line with no shell, in the working directory (this program's current
-    // directory when empty); the system's error when it cannot.
-    virtual std::optional<StartError> Start(const QString& commandLine, bool hiddenConsole,
+    // directory when empty), in a console of its own that is hidden (Windows; elsewhere there is
+    // none); the system's error when it cannot.
+    virtual std::optional<StartError> Start(const QString& commandLine,
                                             const QString& workingDirectory) = 0;
     // Asks the system to end the child at once; Done follows once it has ended.
     virtual void Kill() = 0;

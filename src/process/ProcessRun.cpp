@@ -1,14 +1,15 @@
 #include "process/ProcessRun.h"
 
 #include "base/WriteAll.h"
-#include "process/ChildProcess.h"
 #include "process/EndNotifier.h"
+#include "process/ProcessBackEnds.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QIODevice>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -41,6 +42,14 @@ bool WaitForEnd(const std::optional<ChildEnd>& end, std::optional<std::chrono::m
     return end.has_value();
 }
 
+// Appends what fits of a chunk of standard error within StandardErrorKept; the rest is dropped,
+// so a flood cannot exhaust memory.
+void KeepStandardError(QByteArray& kept, const QByteArray& bytes) {
+    const qsizetype room = StandardErrorKept - kept.size();
+    if (room > 0)
+        kept.append(bytes.constData(), std::min(room, bytes.size()));
+}
+
 bool AskToStop(const ProcessRequest& request, const EndNotifier& child) {
     return !request.stopAtMark || request.stopAtMark(child);
 }
@@ -71,9 +80,8 @@ ProcessRun RunProcess(const ProcessRequest& request, QIODevice* output,
             outputError = output->errorString();
         }
     });
-    QObject::connect(child.get(), &ProcessBackEnd::ErrorRead, [&kept](const QByteArray& bytes) {
-        KeepStandardError(kept, bytes.constData(), bytes.size());
-    });
+    QObject::connect(child.get(), &ProcessBackEnd::ErrorRead,
+                     [&kept](const QByteArray& bytes) { KeepStandardError(kept, bytes); });
     QObject::connect(child.get(), &ProcessBackEnd::Done,
                      [&](ProcessRun::Ending ending, int exitCode) {
                          end = ChildEnd{ending, exitCode};
@@ -82,7 +90,7 @@ ProcessRun RunProcess(const ProcessRequest& request, QIODevice* output,
     QElapsedTimer clock;
     clock.start();
     if (const std::optional<ProcessBackEnd::StartError> error =
-            child->Start(request.commandLine, request.hiddenConsole, request.workingDirectory))
+            child->Start(request.commandLine, request.workingDirectory))
         return NotStarted(*error);
 
     bool stopped = false;
@@ -91,7 +99,10 @@ ProcessRun RunProcess(const ProcessRequest& request, QIODevice* output,
     // into nothing until the mark blamed it for not finishing. The tool keeps running, and its
     // pipes keep being emptied, while the question is open; it may end meanwhile, and then it is
     // not stopped.
-    while (!WaitForEnd(end, request.waitLimit, outputFailed)) {
+    std::optional<std::chrono::milliseconds> mark = request.waitLimit;
+    if (mark && setup.markLength)
+        mark = setup.markLength;
+    while (!WaitForEnd(end, mark, outputFailed)) {
         if (outputFailed || (AskToStop(request, endNotifier) && !end)) {
             child->Kill();
             stillRunning = !WaitForEnd(end, setup.killedChildWaitLimit);

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -47,8 +46,6 @@ class QIODevice;
 
 struct ProcessRequest {
     QString commandLine;
-    // The child's console window is hidden rather than shown (Windows; elsewhere there is none).
-    bool hiddenConsole = true;
     // How long to wait before asking `stopAtMark` whether to stop the child; asked again after
     // each further period. Without a limit there is no mark: the child is waited for until it
     // ends. Without a question the child is stopped at the first mark. The question is handed the
@@ -61,20 +58,15 @@ struct ProcessRequest {
 
 inline constexpr qsizetype StandardErrorKept = qsizetype{64} * 1024;
 
-// Appends what fits of a chunk of standard error within StandardErrorKept; the rest is dropped,
-// so a flood cannot exhaust memory.
-inline void KeepStandardError(QByteArray& kept, const char* data, qsizetype size) {
-    const qsizetype room = StandardErrorKept - kept.size();
-    if (room > 0)
-        kept.append(data, std::min(room, size));
-}
-
 // What carries a run out beyond its request: the back end made for the run's child (without one,
-// the platform's own, MakePlatformChild) and how long a killed child is waited for. The program
-// keeps to the defaults; its tests script the child and wait less.
+// the platform's own, MakePlatformChild), how long a killed child is waited for, and how long each
+// wait mark of the request really takes to come (without a length, the request's own limit). The
+// program keeps to the defaults; its tests script the child, wait less, and let a mark of minutes
+// come at once.
 struct ProcessRunSetup {
     std::function<std::unique_ptr<ProcessBackEnd>()> makeBackEnd;
     std::chrono::milliseconds killedChildWaitLimit = KilledChildWaitLimit;
+    std::optional<std::chrono::milliseconds> markLength;
 };
 
 // Starts the command line as a child process, its standard input the null device, and returns

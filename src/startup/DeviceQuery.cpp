@@ -22,13 +22,15 @@ void ShowStartupError(UserDialogs& dialogs, const QString& text) {
 
 // The fourth line of the device's answer; a tool that could not start leaves an empty capture,
 // so an empty line. A run stopped at the wait mark, or a capture cut short, gives none, after
-// saying so.
+// saying so, and so does a tool gone since it was looked for, which the runner says is missing.
 std::optional<QByteArray> CaptureFourthLine(ToolRunner& runner, UserDialogs& dialogs,
                                             const FolderGate& folder) {
-    const ProcessRun run = runner.RunJavaLoaderCaptured(
+    const std::optional<ProcessRun> run = runner.RunJavaLoaderCaptured(
         JavaLoader::QueryPrefix, JavaLoader::DeviceInfo, DeviceInfoCaptureFile, NotQueried);
-    if (run.ending == ProcessRun::Ending::Stopped || !run.outputError.isEmpty()) {
-        ShowStartupError(dialogs, ToolFailureText(run));
+    if (!run)
+        return std::nullopt;
+    if (run->ending == ProcessRun::Ending::Stopped || !run->outputError.isEmpty()) {
+        ShowStartupError(dialogs, ToolFailureText(*run));
         return std::nullopt;
     }
     QFile capture;
@@ -59,8 +61,8 @@ bool QueryDevice(StartupWindow& window, ToolRunner& runner, UserDialogs& dialogs
     bool answered = false;
     try {
         if (!runner.ToolIsPresent(NotQueried)) {
-            ShowStartupError(dialogs, QStringLiteral("Could not run JavaLoader.exe - File does "
-                                                     "not exist. Program will close"));
+            ShowStartupError(dialogs,
+                             ToolNotFoundText(folder, QStringLiteral("Program will close")));
             window.RequestEnd(StartupFailureStatus);
             return false;
         }

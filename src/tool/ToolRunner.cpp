@@ -8,7 +8,9 @@
 #include "tool/ToolLog.h"
 #include "workfolder/FolderGate.h"
 
+#include <QDir>
 #include <QFile>
+#include <utility>
 
 namespace {
 
@@ -31,15 +33,17 @@ QString Refusal(const QString& said, const QString& notDone) {
 
 } // namespace
 
-void ReportMissingTool(UserDialogs& dialogs) {
-    dialogs.ShowMessage(QStringLiteral("Error"),
-                        QStringLiteral("Could not run JavaLoader.exe - File does not exist."),
-                        MessageIcon::None);
+// The folder on a line of its own, as the user types it, so that it can be found and copied.
+QString ToolNotFoundText(const FolderGate& folder, const QString& then) {
+    QString text = QStringLiteral("Could not run JavaLoader.exe - File does not exist.");
+    if (!then.isEmpty())
+        text += u' ' + then;
+    return text + u'\n' + QDir::toNativeSeparators(folder.Path());
 }
 
 ToolRunner::ToolRunner(UserDialogs& dialogs, const FolderGate& folder,
-                       std::chrono::milliseconds waitLimit)
-    : m_dialogs(dialogs), m_folder(folder), m_waitLimit(waitLimit) {}
+                       std::chrono::milliseconds waitLimit, ProcessRunSetup setup)
+    : m_dialogs(dialogs), m_folder(folder), m_waitLimit(waitLimit), m_setup(std::move(setup)) {}
 
 // A pulled stick or a folder deleted meanwhile is no missing tool: the user is to look at the
 // folder, not for the tool.
@@ -66,12 +70,17 @@ void ToolRunner::CheckLength(const QString& commandLine, const QString& notDone)
                                notDone));
 }
 
+bool ToolRunner::ReportIfMissing(const QString& notDone) {
+    if (ToolIsPresent(notDone))
+        return true;
+    m_dialogs.ShowMessage(QStringLiteral("Error"), ToolNotFoundText(m_folder), MessageIcon::None);
+    return false;
+}
+
 std::optional<ProcessRun> ToolRunner::RunJavaLoader(const QString& command,
                                                     const QString& notDone) {
-    if (!ToolIsPresent(notDone)) {
-        ReportMissingTool(m_dialogs);
+    if (!ReportIfMissing(notDone))
         return std::nullopt;
-    }
     m_session.ToolCommandLine =
         JavaLoader::FullCommandLine(JavaLoader::RunPrefix, m_session.DevicePassword, command);
     CheckLength(m_session.ToolCommandLine, notDone);
@@ -85,14 +94,16 @@ std::optional<ProcessRun> ToolRunner::RunCommand(const QString& command, const Q
     return RunJavaLoader(command, notDone);
 }
 
-// Whether the tool is there is for the caller to decide; whether the folder can be reached is
-// not. A capture cut short, by a full disk say, is no answer of the device's: it goes at once.
-ProcessRun ToolRunner::RunJavaLoaderCaptured(const QString& prefix, const QString& command,
-                                             const QString& captureFile, const QString& notDone) {
+// A capture cut short, by a full disk say, is no answer of the device's: it goes at once.
+std::optional<ProcessRun> ToolRunner::RunJavaLoaderCaptured(const QString& prefix,
+                                                            const QString& command,
+                                                            const QString& captureFile,
+                                                            const QString& notDone) {
+    if (!ReportIfMissing(notDone))
+        return std::nullopt;
     m_session.ToolCommandLine =
         JavaLoader::FullCommandLine(prefix, m_session.DevicePassword, command);
     CheckLength(m_session.ToolCommandLine, notDone);
-    FindTool(notDone);
     QFile capture;
     m_folder.CreateNew(capture, captureFile, QStringLiteral("JavaLoader.exe was not run."));
     ProcessRun run = Run(m_session.ToolCommandLine, &capture);
@@ -121,8 +132,8 @@ ProcessRun ToolRunner::Run(const QString& commandLine, QIODevice* output) {
             tool);
     };
     const BusyWhile busy(m_dialogs);
-    ProcessRun run = RunProcess(
-        {commandLine, /*hiddenConsole=*/true, m_waitLimit, askToStop, m_folder.Path()}, output);
+    ProcessRun run =
+        RunProcess({commandLine, m_waitLimit, askToStop, m_folder.Path()}, output, m_setup);
     LogToolRun(commandLine, m_session.DevicePassword, run);
     return run;
 }

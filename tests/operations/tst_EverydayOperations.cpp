@@ -67,7 +67,7 @@ void TestEverydayOperations::neverShowsAnOldScreenshot_data() {
     QTest::addColumn<QList<Shown>>("shown");
     const Shown notFound{"message", "File Not Found", "The screenshot image file cannot be found."};
     QTest::newRow("tool writes no picture") << false << QList<Shown>{notFound};
-    QTest::newRow("tool missing") << true << QList<Shown>{MissingToolMessage, notFound};
+    QTest::newRow("tool missing") << true << QList<Shown>{notFound};
 }
 
 void TestEverydayOperations::neverShowsAnOldScreenshot() {
@@ -79,6 +79,8 @@ void TestEverydayOperations::neverShowsAnOldScreenshot() {
     m_program->folder.WriteFile("BBScreenShot.bmp", "an earlier picture");
     TakeScreenshot(m_program->Context());
     QVERIFY(!QFile::exists("BBScreenShot.bmp"));
+    if (toolMissing)
+        shown.prepend(MissingToolMessage(m_program->gate.Path()));
     QCOMPARE(m_program->dialogs.shown, shown);
     QVERIFY(m_program->shell.launched.isEmpty());
     QCOMPARE(m_program->window.statusText, QString());
@@ -155,13 +157,15 @@ void TestEverydayOperations::retrievesTheEventLogAndOpensIt() {
 
 // A tool that cannot be started is a failed run like any other: no editor opens on the empty log.
 void TestEverydayOperations::reportsAnEventLogToolThatCannotStart() {
-    m_program->folder.RemoveTool();
+    m_program->folder.WriteFile(QStringLiteral("JavaLoader.exe"), QByteArray(64, '\x01'));
+    QVERIFY(QFile::setPermissions(QStringLiteral("JavaLoader.exe"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     m_program->folder.WriteFile(EventLogFile, "old log");
     RetrieveEventLog(m_program->Context());
     QCOMPARE(m_program->folder.ReadFile(EventLogFile), QByteArray());
     QCOMPARE(m_program->dialogs.shown.size(), 1);
     QCOMPARE(m_program->dialogs.shown[0].text,
-             "The event log was not retrieved. " + ExpectedStartFailure(StartFailure::NotFound));
+             "The event log was not retrieved. " + ExpectedStartFailure(StartFailure::NotAProgram));
     QCOMPARE(m_program->dialogs.shown[0].icon, MessageIcon::Error);
     QVERIFY(m_program->shell.launched.isEmpty());
     QCOMPARE(m_program->window.statusTexts, (QStringList{"Retrieving Event Log...", QString()}));

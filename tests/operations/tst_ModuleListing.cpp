@@ -128,7 +128,7 @@ void TestModuleListing::saysSoWhenTheToolIsMissing() {
     QString statusWhileShown;
     m_program->dialogs.whileShown = [&] { statusWhileShown = m_program->window.statusText; };
     RetrieveFileListing(m_program->Context());
-    QCOMPARE(m_program->dialogs.shown, QList<Shown>{MissingToolMessage});
+    QCOMPARE(m_program->dialogs.shown, QList<Shown>{MissingToolMessage(m_program->gate.Path())});
     QCOMPARE(statusWhileShown, QStringLiteral("Retrieving Files..."));
     QCOMPARE(m_program->window.statusText, QString());
     QCOMPARE(m_program->folder.ReadFile(RecordFile), QByteArray("kept;1;1  KB;\r\n"));

@@ -405,11 +405,12 @@ void TestModuleTransfer::removalWithTheToolMissing() {
     List({"alpha"});
     m_program->folder.RemoveTool();
     Remove();
+    const Shown missingTool = MissingToolMessage(m_program->gate.Path());
     QCOMPARE(
         m_program->dialogs.shown,
-        (QList<Shown>{MissingToolMessage,
+        (QList<Shown>{missingTool,
                       {"message", "Error", NotRemovedWithoutCopyText("alpha"), MessageIcon::Error},
-                      MissingToolMessage}));
+                      missingTool}));
     QCOMPARE(m_program->window.statusText, QString());
     QVERIFY(!m_program->window.progressVisible);
     QCOMPARE(m_program->window.GridSelectedRow(), 1);
@@ -447,7 +448,8 @@ void TestModuleTransfer::loadWithTheToolMissing() {
     m_program->folder.RemoveTool();
     m_program->dialogs.QueueFile(m_program->folder.FilePath("a.cod"));
     LoadModuleToDevice(m_program->Context());
-    QCOMPARE(m_program->dialogs.MessageTexts(), (QStringList{MissingToolText, MissingToolText}));
+    const QString missingTool = MissingToolBoxText(m_program->gate.Path());
+    QCOMPARE(m_program->dialogs.MessageTexts(), (QStringList{missingTool, missingTool}));
     QCOMPARE(m_program->window.statusText, QString());
 }
 

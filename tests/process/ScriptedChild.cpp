@@ -7,10 +7,8 @@ ScriptedChild::ScriptedChild(ChildScript script, ChildRecord& record)
     : m_script(std::move(script)), m_record(record) {}
 
 std::optional<ProcessBackEnd::StartError> ScriptedChild::Start(const QString& commandLine,
-                                                               bool hiddenConsole,
                                                                const QString& workingDirectory) {
     m_record.commandLine = commandLine;
-    m_record.hiddenConsole = hiddenConsole;
     m_record.workingDirectory = workingDirectory;
     m_record.events << QStringLiteral("start");
     if (m_script.failsToStart)

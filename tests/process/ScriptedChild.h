@@ -55,7 +55,6 @@ struct ChildScript {
 // What the test reads after the run, when the child is gone.
 struct ChildRecord {
     QString commandLine;
-    std::optional<bool> hiddenConsole;
     QString workingDirectory;
     // "start" and "kill" as they were asked of it, in order, among what the test adds.
     QStringList events;
@@ -67,7 +66,7 @@ class ScriptedChild : public ProcessBackEnd {
 public:
     ScriptedChild(ChildScript script, ChildRecord& record);
 
-    std::optional<StartError> Start(const QString& commandLine, bool hiddenConsole,
+    std::optional<StartError> Start(const QString& commandLine,
                                     const QString& workingDirectory) override;
     void Kill() override;
 

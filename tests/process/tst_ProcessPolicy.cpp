@@ -3,8 +3,8 @@
 // writes. Then each real back end of the platform, once through the simulated tool.
 #include "ScriptedChild.h"
 #include "base/LocalText.h"
-#include "process/ChildProcess.h"
 #include "process/EndNotifier.h"
+#include "process/ProcessBackEnds.h"
 #include "process/ProcessRun.h"
 #include "support/SimWorkingFolder.h"
 
@@ -252,9 +252,8 @@ void TestProcessPolicy::policy() {
                                     child = made.get();
                                     return made;
                                 },
-                                ShortKilledChildWait};
-    ProcessRequest request{CommandLine, /*hiddenConsole=*/false, given.waitLimit, nullptr,
-                           WorkingDirectory};
+                                ShortKilledChildWait, std::nullopt};
+    ProcessRequest request{CommandLine, given.waitLimit, nullptr, WorkingDirectory};
     qsizetype asked = 0;
     if (given.question) {
         request.stopAtMark = [&](const EndNotifier& tool) {
@@ -280,7 +279,6 @@ void TestProcessPolicy::policy() {
     QCOMPARE(record.events, expected.events);
     QCOMPARE(device ? device->written : QByteArray(), expected.output);
     QCOMPARE(record.commandLine, CommandLine);
-    QVERIFY(record.hiddenConsole == std::optional(false));
     QCOMPARE(record.workingDirectory, WorkingDirectory);
 }
 
@@ -386,8 +384,8 @@ void TestProcessPolicy::realChildren() {
     }
     QBuffer capture;
     QVERIFY(capture.open(QIODevice::WriteOnly));
-    const ProcessRun run =
-        RunProcess(request, &capture, {RealBackEnds[backEnd].make, KilledChildWaitLimit});
+    const ProcessRun run = RunProcess(
+        request, &capture, {RealBackEnds[backEnd].make, KilledChildWaitLimit, std::nullopt});
 
     RunFields fields = FieldsOf(run);
     // The Win32 back end keeps the line break that ends the system's text.
@@ -423,8 +421,8 @@ void TestProcessPolicy::realChildrenStartInTheFolderWithEachWordsBytes() {
     ProcessRequest request;
     request.commandLine = QStringLiteral("JavaLoader -u -w save ") + FromLocal8BitExact(name);
     request.workingDirectory = device;
-    const ProcessRun run =
-        RunProcess(request, nullptr, {RealBackEnds[backEnd].make, KilledChildWaitLimit});
+    const ProcessRun run = RunProcess(
+        request, nullptr, {RealBackEnds[backEnd].make, KilledChildWaitLimit, std::nullopt});
 
     QCOMPARE(FieldsOf(run), Ended(Ending::Exited, 1, "Error: no module named " + name + '\n'));
     QVERIFY(!QFile::exists(folder.FilePath(WorkingFolder::ReceivedLogName)));

@@ -147,8 +147,8 @@ void TestDeviceQuery::endsAfterReportingAGarbledAnswer() {
 void TestDeviceQuery::endsWhenTheToolIsMissing() {
     QVERIFY(QFile::remove(QStringLiteral("JavaLoader.exe")));
     QVERIFY(!m_program->Start());
-    VerifyEndedWith({{"message", "Error", MissingToolAtStartText, MessageIcon::Error,
-                      TextEcho::Normal, MessageOwner::Screen}},
+    VerifyEndedWith({{"message", "Error", MissingToolAtStartText(m_program->gate.Path()),
+                      MessageIcon::Error, TextEcho::Normal, MessageOwner::Screen}},
                     QString());
     QVERIFY(m_program->folder.Received().isEmpty());
 }

@@ -2,19 +2,27 @@
 
 #include "support/RecordingDialogs.h"
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
 // What the program says, as the user reads it, where several suites expect the same words.
 
-// An operation's tool run finds no tool in the working folder.
+// An operation's tool run finds no tool in the working folder: the box says so, then names the
+// folder on a line of its own, as the system writes paths.
 inline const QString MissingToolText =
     QStringLiteral("Could not run JavaLoader.exe - File does not exist.");
-inline const RecordingDialogs::Shown MissingToolMessage{QStringLiteral("message"),
-                                                        QStringLiteral("Error"), MissingToolText};
+inline QString MissingToolBoxText(const QString& folder) {
+    return MissingToolText + u'\n' + QDir::toNativeSeparators(folder);
+}
+inline RecordingDialogs::Shown MissingToolMessage(const QString& folder) {
+    return {QStringLiteral("message"), QStringLiteral("Error"), MissingToolBoxText(folder)};
+}
 // The device query at start-up finds none.
-inline const QString MissingToolAtStartText =
-    QStringLiteral("Could not run JavaLoader.exe - File does not exist. Program will close");
+inline QString MissingToolAtStartText(const QString& folder) {
+    return MissingToolText + QStringLiteral(" Program will close\n") +
+           QDir::toNativeSeparators(folder);
+}
 // The first status panel once the simulated device's default OS version has been read.
 inline const QString DefaultOsVersionPanel = QStringLiteral("OS Version: 4.5.1.18");
 // A listing whose run or capture failed, before what failed.

@@ -3,9 +3,15 @@
 #include "base/ApplicationTitle.h"
 #include "process/EndNotifier.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QTest>
+#include <chrono>
+
+namespace {
+
+// Far longer than any tool a suite leaves a question open for takes to end.
+constexpr std::chrono::seconds OpenQuestionLimit(10);
+
+} // namespace
 
 char* toString(const RecordingDialogs::Shown& shown) {
     return QTest::toString(QStringList{shown.kind, shown.caption, shown.text,
@@ -46,10 +52,19 @@ bool RecordingDialogs::AskToStopTool(const QString& text, const EndNotifier& too
     bool ended = false;
     const QMetaObject::Connection connection =
         QObject::connect(&tool, &EndNotifier::Ended, [&ended] { ended = true; });
-    while (!ended)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const bool endedInTime = QTest::qWaitFor(
+        [&ended] { return ended; }, int(std::chrono::milliseconds(OpenQuestionLimit).count()));
     QObject::disconnect(connection);
-    return false;
+    if (endedInTime)
+        return false;
+    // The tool that was to end never did: the suite fails now, rather than at ctest's limit,
+    // and the tool is stopped so that the run comes back.
+    QTest::qFail(qPrintable(QStringLiteral("The tool had not ended %1 s after the question "
+                                           "\"%2\" was left open")
+                                .arg(OpenQuestionLimit.count())
+                                .arg(text)),
+                 __FILE__, __LINE__);
+    return true;
 }
 
 std::optional<QString> RecordingDialogs::ChooseFile(const QString& filter) {

@@ -31,7 +31,7 @@ public:
     bool AskYesNo(const QString& caption, const QString& text) override;
     std::optional<QString> ChooseFile(const QString& filter) override;
     // Answered from its own queue: Yes, No, or (no value) left open until the tool ends. No when
-    // the queue is empty.
+    // the queue is empty. A tool that does not end within a bound fails the test and is stopped.
     bool AskToStopTool(const QString& text, const EndNotifier& tool) override;
     void ShowBusy(bool busy) override { busyChanges << busy; }
 

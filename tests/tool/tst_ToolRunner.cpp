@@ -4,6 +4,7 @@
 #include "operations/ModuleListing.h"
 #include "operations/ToolOperation.h"
 #include "process/ProgramLocator.h"
+#include "process/ScriptedChild.h"
 #include "startup/DeviceQuery.h"
 #include "support/ErrorText.h"
 #include "support/ExpectedTexts.h"
@@ -21,7 +22,6 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTest>
-#include <QThread>
 #include <functional>
 #include <optional>
 
@@ -58,6 +58,20 @@ using Operation = std::function<void(WindowlessProgram&)>;
 Operation On(void (*operation)(const OperationContext&)) {
     return [operation](WindowlessProgram& program) { operation(program.Context()); };
 }
+
+// The question at the mark after so many minutes.
+QString StopQuestion(int minutes) {
+    return QStringLiteral("JavaLoader.exe has been running for %1 minutes. Stop it? Stopping it "
+                          "while it changes the device can leave the device half-changed.")
+        .arg(minutes);
+}
+
+RecordingDialogs::Shown AskedToStop(int minutes) {
+    return {QStringLiteral("stop"), QStringLiteral("Blumdrift"), StopQuestion(minutes)};
+}
+
+// What stands in the folder for the tool where a scripted child runs in its place.
+const QByteArray StandIn("stands in for the tool");
 
 QString CannotReach(const QString& folder, const QString& reason, const QString& notDone) {
     return QStringLiteral("The working folder %1 cannot be reached: %2. JavaLoader.exe was not "
@@ -136,10 +150,19 @@ private Q_SLOTS:
     void logsRunsWithThePasswordMasked();
 
 private:
+    // A runner with the program's wait limit whose runs are scripted children, each the next of
+    // m_scripts (one that exits with status 0 when none is left), the one running reached as
+    // m_child and all recorded in m_record. Its marks come at once.
+    ToolRunner& Scripted();
+
     std::optional<SimWorkingFolder> m_folder;
     std::optional<FolderGate> m_gate;
     std::optional<RecordingDialogs> m_dialogs;
     std::optional<ToolRunner> m_runner;
+    std::optional<ToolRunner> m_scripted;
+    QList<ChildScript> m_scripts;
+    ChildRecord m_record;
+    ScriptedChild* m_child = nullptr;
 };
 
 void TestToolRunner::init() {
@@ -150,10 +173,28 @@ void TestToolRunner::init() {
 }
 
 void TestToolRunner::cleanup() {
+    m_scripted.reset();
+    m_scripts.clear();
+    m_record = {};
+    m_child = nullptr;
     m_runner.reset();
     m_dialogs.reset();
     m_gate.reset();
     m_folder.reset();
+}
+
+ToolRunner& TestToolRunner::Scripted() {
+    m_folder->WriteFile(QStringLiteral("JavaLoader.exe"), StandIn);
+    const auto makeChild = [this] {
+        auto child = std::make_unique<ScriptedChild>(
+            m_scripts.isEmpty() ? ChildScript().Ends(ProcessRun::Ending::Exited, 0)
+                                : m_scripts.takeFirst(),
+            m_record);
+        m_child = child.get();
+        return child;
+    };
+    return m_scripted.emplace(*m_dialogs, *m_gate, ToolRunner::DefaultWaitLimit,
+                              ProcessRunSetup{makeChild, 20ms, 1ms});
 }
 
 void TestToolRunner::runsTheCommandLineTheToolReceives_data() {
@@ -203,20 +244,30 @@ void TestToolRunner::missingToolIsReportedAndNothingRuns_data() {
     QTest::newRow("a folder of that name") << true;
 }
 
+// Plain and captured runs alike: the box names the folder, nothing starts, the session keeps the
+// command and no capture is made.
 void TestToolRunner::missingToolIsReportedAndNothingRuns() {
     QFETCH(bool, asFolder);
+    ToolRunner& runner = Scripted();
+    QVERIFY(QFile::remove(QStringLiteral("JavaLoader.exe")));
     if (asFolder)
         QVERIFY(QDir().mkdir(QStringLiteral("JavaLoader.exe")));
-    m_runner->RunCommand(QStringLiteral("settime"), {});
-    QCOMPARE(m_runner->Session().ToolCommandLine, QStringLiteral("settime"));
-    QCOMPARE(m_dialogs->shown, (QList<RecordingDialogs::Shown>{
-                                   {"message", "Error", MissingToolText, MessageIcon::None}}));
-    QVERIFY(m_folder->Received().isEmpty());
+    QCOMPARE(runner.RunCommand(QStringLiteral("settime"), ClockNotSet), std::nullopt);
+    QCOMPARE(runner.RunJavaLoaderCaptured(JavaLoader::QueryPrefix, QStringLiteral("dir"),
+                                          ListingCaptureFile, ListNotUpdated),
+             std::nullopt);
+    QCOMPARE(runner.Session().ToolCommandLine, QStringLiteral("settime"));
+    const RecordingDialogs::Shown missing{"message", "Error", MissingToolBoxText(m_gate->Path()),
+                                          MessageIcon::None};
+    QCOMPARE(m_dialogs->shown, (QList<RecordingDialogs::Shown>{missing, missing}));
+    QVERIFY(!m_gate->Exists(ListingCaptureFile));
+    QVERIFY(m_record.events.isEmpty());
+    QVERIFY(m_dialogs->busyChanges.isEmpty());
 }
 
 void TestToolRunner::findsTheToolWhateverTheCaseOfItsName() {
     m_folder->InstallTool(QStringLiteral("JAVALOADER.EXE"));
-    m_runner->RunJavaLoader(QStringLiteral("settime"), ClockNotSet);
+    m_runner->RunCommand(QStringLiteral("settime"), ClockNotSet);
     m_runner->RunJavaLoaderCaptured(JavaLoader::QueryPrefix, QStringLiteral("dir"),
                                     QStringLiteral("FileListing.tmp"), ListNotUpdated);
     QCOMPARE(m_folder->Received(),
@@ -226,29 +277,27 @@ void TestToolRunner::findsTheToolWhateverTheCaseOfItsName() {
 
 // The refusal ends with what its operation leaves undone, and a refused capture is not made.
 void TestToolRunner::refusesCommandLinesLongerThan512() {
-    m_folder->InstallTool();
+    ToolRunner& runner = Scripted();
     const QString prefix = QStringLiteral("JavaLoader -u -w erase -f ");
     const QString name(512 - prefix.size(), u'm');
-    m_runner->RunJavaLoader(QStringLiteral("erase -f ") + name, NotRemoved);
-    QCOMPARE(m_runner->Session().ToolCommandLine.size(), 512);
-    QCOMPARE(m_folder->Received(), (QList<QStringList>{{"-u", "-w", "erase", "-f", name}}));
+    QVERIFY(runner.RunCommand(QStringLiteral("erase -f ") + name, NotRemoved));
+    QCOMPARE(m_record.commandLine, prefix + name);
 
-    QCOMPARE(ResultOrError([&] {
-                 m_runner->RunJavaLoader(QStringLiteral("erase -f ") + name + u'x', NotRemoved);
-             }),
+    QCOMPARE(ResultOrError(
+                 [&] { runner.RunCommand(QStringLiteral("erase -f ") + name + u'x', NotRemoved); }),
              QStringLiteral("The command line for JavaLoader.exe is 513 characters long; it may "
                             "have at most 512, so it was not run. ") +
                  NotRemoved);
-    m_runner->Session().DevicePassword = QString(600, u'p');
+    runner.Session().DevicePassword = QString(600, u'p');
     QCOMPARE(ResultOrError([&] {
-                 m_runner->RunJavaLoaderCaptured(JavaLoader::QueryPrefix, QStringLiteral("dir"),
-                                                 ListingCaptureFile, ListNotUpdated);
+                 runner.RunJavaLoaderCaptured(JavaLoader::QueryPrefix, QStringLiteral("dir"),
+                                              ListingCaptureFile, ListNotUpdated);
              }),
              QStringLiteral("The command line for JavaLoader.exe is 624 characters long; it may "
                             "have at most 512, so it was not run. ") +
                  ListNotUpdated);
     QVERIFY(!m_gate->Exists(ListingCaptureFile));
-    QCOMPARE(m_folder->Received().size(), 1);
+    QCOMPARE(m_record.events, QStringList{"start"});
 }
 
 void TestToolRunner::refusalSaysWhatTheOperationLeavesUndone_data() {
@@ -396,7 +445,7 @@ void TestToolRunner::passesTheExactCommandLineOnWindows() {
     m_folder->InstallTool();
     m_folder->WriteState({{"password", password}});
     m_runner->Session().DevicePassword = password;
-    m_runner->RunJavaLoader(command, {});
+    m_runner->RunCommand(command, {});
     QCOMPARE(m_folder->ReceivedCommandLines(), QStringList{received});
 }
 
@@ -420,31 +469,35 @@ void TestToolRunner::returnsARunThatCouldNotStart() {
     m_folder->WriteFile(QStringLiteral("JavaLoader.exe"), QByteArray(64, '\x01'));
     QVERIFY(QFile::setPermissions(QStringLiteral("JavaLoader.exe"), permissions));
     const std::optional<ProcessRun> run =
-        m_runner->RunJavaLoader(QStringLiteral("settime"), ClockNotSet);
+        m_runner->RunCommand(QStringLiteral("settime"), ClockNotSet);
     QVERIFY(run && run->ending == ProcessRun::Ending::NotStarted);
     QCOMPARE(ToolFailureText(*run), message);
     QCOMPARE(m_runner->Session().ToolCommandLine, QStringLiteral("JavaLoader -u -w settime"));
     QVERIFY(m_dialogs->shown.isEmpty());
 
     m_folder->WriteFile(QStringLiteral("EventLog.log"), "old");
-    const ProcessRun captured = m_runner->RunJavaLoaderCaptured(
+    const std::optional<ProcessRun> captured = m_runner->RunJavaLoaderCaptured(
         JavaLoader::RunPrefix, QStringLiteral("eventlog"), QStringLiteral("EventLog.log"), {});
-    QCOMPARE(ToolFailureText(captured), message);
+    QVERIFY(captured);
+    QCOMPARE(ToolFailureText(*captured), message);
     QCOMPARE(m_folder->ReadFile(QStringLiteral("EventLog.log")), QByteArray());
 }
 
+// The tool lies in the folder; the command line names a program that lies nowhere.
 void TestToolRunner::reportsFileNotFoundForAProgramThatIsNowhere() {
-    const ProcessRun run = m_runner->RunJavaLoaderCaptured(
+    m_folder->InstallTool();
+    const std::optional<ProcessRun> run = m_runner->RunJavaLoaderCaptured(
         QStringLiteral("NoSuchProgramAnywhere -u"), QStringLiteral("settime"),
         QStringLiteral("FileListing.tmp"), ListNotUpdated);
-    QVERIFY(run.ending == ProcessRun::Ending::NotStarted);
-    QCOMPARE(ToolFailureText(run), ExpectedStartFailure(StartFailure::NotFound));
+    QVERIFY(run && run->ending == ProcessRun::Ending::NotStarted);
+    QCOMPARE(ToolFailureText(*run), ExpectedStartFailure(StartFailure::NotFound));
+    QVERIFY(m_folder->Received().isEmpty());
 }
 
 void TestToolRunner::failureStatusReturnsLikeSuccess() {
     m_folder->InstallTool();
     m_folder->WriteFaults(QString(), {{"exitStatus", 3}, {"rawStdout", "partial\r\n"}});
-    m_runner->RunJavaLoader(QStringLiteral("settime"), ClockNotSet);
+    m_runner->RunCommand(QStringLiteral("settime"), ClockNotSet);
     m_runner->RunJavaLoaderCaptured(JavaLoader::QueryPrefix, QStringLiteral("dir"),
                                     QStringLiteral("FileListing.tmp"), ListNotUpdated);
     QCOMPARE(m_folder->Received().size(), 2);
@@ -473,6 +526,10 @@ void TestToolRunner::captureIsEmptiedEvenWhenNothingIsWritten() {
     if (toolInstalled) {
         m_folder->InstallTool();
         m_folder->WriteFaults(QString(), {{"rawStdout", ""}});
+    } else {
+        m_folder->WriteFile(QStringLiteral("JavaLoader.exe"), QByteArray(64, '\x01'));
+        QVERIFY(QFile::setPermissions(QStringLiteral("JavaLoader.exe"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
     m_folder->WriteFile(QStringLiteral("FileListing.tmp"), "left from an earlier run");
     m_runner->RunJavaLoaderCaptured(JavaLoader::QueryPrefix, QStringLiteral("dir"),
@@ -514,96 +571,98 @@ void TestToolRunner::uncreatableCaptureRaisesBeforeTheRun() {
     QVERIFY(m_folder->Received().isEmpty());
 }
 
+// The user is asked at the mark, the busy cursor showing, and a Yes stops the tool, a plain run or
+// a capture; one the system does not end after the kill is said to be so. A tool that ends by
+// itself is never asked about.
 void TestToolRunner::stopsAToolThatDoesNotFinishInTime() {
-    m_folder->InstallTool();
-    m_folder->WriteFaults("settime", {{"hangSeconds", 30}});
-    ToolRunner runner(*m_dialogs, *m_gate, 300ms);
-    // A slow start (under Wine, for instance) must not let the stop come before the tool has
-    // recorded what it received: the question is answered only once it has.
-    qsizetype expectedRuns = 1;
-    m_dialogs->whileShown = [&] {
-        for (int tries = 0; m_folder->Received().size() < expectedRuns && tries < 200; ++tries)
-            QThread::msleep(50);
-    };
-    m_dialogs->QueueStopAnswer(true);
-    const std::optional<ProcessRun> run =
-        runner.RunJavaLoader(QStringLiteral("settime"), ClockNotSet);
-    QVERIFY(run && run->ending == ProcessRun::Ending::Stopped);
-    QCOMPARE(ToolFailureText(*run), StoppedText);
-    // A tool that the system has not ended within the bound after the kill is not called stopped.
-    ProcessRun unended = *run;
-    unended.stillRunning = true;
-    QCOMPARE(ToolFailureText(unended),
+    ToolRunner& runner = Scripted();
+    m_scripts = {ChildScript(), ChildScript().OutlivesKill(), ChildScript().Writes({"Name"})};
+    for (int i = 0; i < 3; ++i)
+        m_dialogs->QueueStopAnswer(true);
+    QList<QList<bool>> busyWhileAsked;
+    m_dialogs->whileShown = [&] { busyWhileAsked << m_dialogs->busyChanges; };
+
+    const std::optional<ProcessRun> stopped =
+        runner.RunCommand(QStringLiteral("settime"), ClockNotSet);
+    QVERIFY(stopped && stopped->ending == ProcessRun::Ending::Stopped && !stopped->stillRunning);
+    QCOMPARE(ToolFailureText(*stopped), StoppedText);
+    const std::optional<ProcessRun> unended =
+        runner.RunCommand(QStringLiteral("settime"), ClockNotSet);
+    QVERIFY(unended && unended->stillRunning);
+    QCOMPARE(ToolFailureText(*unended),
              QStringLiteral("JavaLoader.exe did not finish in time and was told to stop, but it "
                             "has not ended yet: it may still change the device and the working "
                             "folder until the system ends it."));
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown[0].kind, QStringLiteral("stop"));
-    QCOMPARE(m_dialogs->shown[0].caption, QStringLiteral("Blumdrift"));
-    QVERIFY(m_dialogs->shown[0].text.contains(QStringLiteral("Stop it? Stopping it while it "
-                                                             "changes the device can leave the "
-                                                             "device half-changed.")));
-
-    m_folder->WriteFaults("dir", {{"hangSeconds", 30}});
-    expectedRuns = 2;
-    m_dialogs->QueueStopAnswer(true);
-    QCOMPARE(
-        ToolFailureText(runner.RunJavaLoaderCaptured(JavaLoader::QueryPrefix, QStringLiteral("dir"),
-                                                     ListingCaptureFile, ListNotUpdated)),
-        StoppedText);
+    const std::optional<ProcessRun> capture = runner.RunJavaLoaderCaptured(
+        JavaLoader::QueryPrefix, QStringLiteral("dir"), ListingCaptureFile, ListNotUpdated);
+    QVERIFY(capture);
+    QCOMPARE(ToolFailureText(*capture), StoppedText);
+    QCOMPARE(m_dialogs->shown, QList<RecordingDialogs::Shown>(3, AskedToStop(10)));
+    QCOMPARE(busyWhileAsked,
+             (QList<QList<bool>>{{true}, {true, false, true}, {true, false, true, false, true}}));
+    QCOMPARE(m_record.events, (QStringList{"start", "kill", "start", "kill", "start", "kill"}));
 
     m_dialogs->shown.clear();
-    m_dialogs->whileShown = nullptr;
-    m_runner->RunJavaLoader(QStringLiteral("clearlog"), {});
-    QCOMPARE(m_folder->Received().size(), 3);
+    QVERIFY(runner.RunCommand(QStringLiteral("clearlog"), {})->Succeeded());
     QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(m_record.commandLine, QStringLiteral("JavaLoader -u -w clearlog"));
+    QCOMPARE(m_record.workingDirectory, m_gate->Path());
 }
 
-// Answering No lets the tool go on; it is asked again at the next mark and may finish meanwhile.
+// Answering No lets the tool go on; it is asked again at the next mark, the minutes counted on,
+// and may finish meanwhile.
 void TestToolRunner::waitsOnWhenTheUserSaysNo() {
-    m_folder->InstallTool();
-    m_folder->WriteFaults("settime", {{"hangSeconds", 1.5}});
-    ToolRunner runner(*m_dialogs, *m_gate, 400ms);
-    const std::optional<ProcessRun> run =
-        runner.RunJavaLoader(QStringLiteral("settime"), ClockNotSet);
+    ToolRunner& runner = Scripted();
+    m_scripts = {ChildScript()};
+    m_dialogs->whileShown = [&] {
+        if (m_dialogs->shown.size() == 3)
+            m_child->EndSoon({ProcessRun::Ending::Exited, 0});
+    };
+    const std::optional<ProcessRun> run = runner.RunCommand(QStringLiteral("settime"), ClockNotSet);
     QVERIFY(run && run->Succeeded());
-    QVERIFY(m_dialogs->shown.size() >= 2);
-    for (const RecordingDialogs::Shown& shown : std::as_const(m_dialogs->shown))
-        QCOMPARE(shown.kind, QStringLiteral("stop"));
-    QCOMPARE(m_folder->Received().size(), 1);
+    QCOMPARE(m_dialogs->shown,
+             (QList<RecordingDialogs::Shown>{AskedToStop(10), AskedToStop(20), AskedToStop(30)}));
+    QCOMPARE(m_record.events, QStringList{"start"});
+    QCOMPARE(m_dialogs->busyChanges, (QList<bool>{true, false}));
 }
 
 // The question left open: the tool's end closes it, and the run is the tool's own, not stopped.
 void TestToolRunner::goesOnWhenTheToolEndsWhileTheQuestionIsOpen() {
-    m_folder->InstallTool();
-    m_folder->WriteFaults("settime", {{"hangSeconds", 1}});
-    ToolRunner runner(*m_dialogs, *m_gate, 300ms);
+    ToolRunner& runner = Scripted();
+    m_scripts = {ChildScript()};
     m_dialogs->QueueStopAnswer(std::nullopt);
-    const std::optional<ProcessRun> run =
-        runner.RunJavaLoader(QStringLiteral("settime"), ClockNotSet);
-    QVERIFY(run && run->Succeeded());
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown[0].kind, QStringLiteral("stop"));
+    m_dialogs->whileShown = [&] { m_child->EndSoon({ProcessRun::Ending::Exited, 3}); };
+    const std::optional<ProcessRun> run = runner.RunCommand(QStringLiteral("settime"), ClockNotSet);
+    QVERIFY(run && run->ending == ProcessRun::Ending::Exited);
+    QCOMPARE(run->exitCode, 3);
+    QCOMPARE(m_dialogs->shown, QList<RecordingDialogs::Shown>{AskedToStop(10)});
+    QCOMPARE(m_record.events, QStringList{"start"});
     QCOMPARE(m_dialogs->busyChanges, (QList<bool>{true, false}));
 }
 
+// Each run is one line, with a second for what the tool said; the password is masked in both.
 void TestToolRunner::logsRunsWithThePasswordMasked() {
-    m_folder->InstallTool();
-    m_folder->WriteState({{"password", "right one"}});
-    m_runner->Session().DevicePassword = QStringLiteral("wrong one");
+    ToolRunner& runner = Scripted();
+    m_scripts = {ChildScript()
+                     .WritesError({"Error: wrong one is not the password\n"})
+                     .Ends(ProcessRun::Ending::Exited, 1),
+                 ChildScript().FailsToStart(8, QStringLiteral("Exec format error"))};
+    runner.Session().DevicePassword = QStringLiteral("wrong one");
     QLoggingCategory::setFilterRules(QStringLiteral("blumdrift.tool.info=true"));
     g_log.clear();
     const QtMessageHandler previous = qInstallMessageHandler(CollectLog);
-    m_runner->RunJavaLoader(QStringLiteral("settime"), ClockNotSet);
+    runner.RunCommand(QStringLiteral("settime"), ClockNotSet);
+    runner.RunCommand(QStringLiteral("clearlog"), {});
     qInstallMessageHandler(previous);
     QLoggingCategory::setFilterRules(QString());
 
+    static const QRegularExpression expected(QRegularExpression::anchoredPattern(
+        QStringLiteral("JavaLoader -u -w\\*{8} settime -- exited with status 1 after \\d+ ms\n"
+                       "standard error: Error: \\*{8} is not the password\n\n"
+                       "JavaLoader -u -w\\*{8} clearlog -- could not be started \\(error 8: "
+                       "Exec format error\\) after \\d+ ms")));
     const QString log = g_log.join(u'\n');
-    QVERIFY2(log.startsWith(QStringLiteral("JavaLoader -u -w******** settime -- exited with "
-                                           "status 1 after")),
-             qPrintable(log));
-    QVERIFY2(log.contains(QStringLiteral("standard error:")), qPrintable(log));
-    QVERIFY(!log.contains(QStringLiteral("wrong one")));
+    QVERIFY2(expected.match(log).hasMatch(), qPrintable(log));
 }
 
 QTEST_GUILESS_MAIN(TestToolRunner)

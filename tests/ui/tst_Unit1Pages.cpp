@@ -33,10 +33,12 @@ void TestUnit1Pages::ordersTabsWithinEachGroupBox_data() {
 
 void TestUnit1Pages::ordersTabsWithinEachGroupBox() {
     QFETCH(QStringList, order);
-    QWidget* widget = m_program->form->findChild<QWidget*>(order.first());
-    QStringList walked{widget->objectName()};
-    while (walked.size() < order.size()) {
-        widget = widget->nextInFocusChain();
+    QWidget* const first = m_program->form->findChild<QWidget*>(order.first());
+    QVERIFY(first);
+    QStringList walked{first->objectName()};
+    // The chain is a ring: once back at the first, it holds no more to walk.
+    for (QWidget* widget = first->nextInFocusChain();
+         widget != first && walked.size() < order.size(); widget = widget->nextInFocusChain()) {
         if (widget->focusPolicy() & Qt::TabFocus)
             walked << widget->objectName();
     }
