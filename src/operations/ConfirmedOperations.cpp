@@ -31,6 +31,7 @@ const ConfirmedOperation ResetItPolicy{
 void RunConfirmedOperation(const OperationContext& context, const ConfirmedOperation& operation) {
     const QString prompt = QStringLiteral("Please enter \"") + operation.confirmationWord + u'"' +
                            operation.promptTail;
+    // Named as the program's design names the confirmation word typed last.
     const QString ConfirmationWord =
         context.dialogs.AskText(QStringLiteral("Validate Action"), prompt, TextEcho::Normal)
             .value_or(QString());
