@@ -43,8 +43,9 @@ bool ReferenceMatchesProgram() {
     if (!capture.open(QIODevice::ReadOnly))
         return false;
     QList<QByteArray> program;
-    for (const ModuleRecord& record : ParseModuleListing(capture, QLocale::c()))
-        program << record.line;
+    const ModuleList records = ParseModuleListing(capture, QLocale::c());
+    for (qsizetype i = 0; i < records.Count(); ++i)
+        program << records.Line(i).toByteArray();
     QList<QByteArray> reference = ReferenceRecords();
     std::sort(program.begin(), program.end());
     std::sort(reference.begin(), reference.end());

@@ -7,11 +7,13 @@
 
 namespace {
 
-void CheckRecord(const ModuleRecord& record) {
-    Require(record.line.count(';') >= 3 && record.line.endsWith("  KB;"));
-    Require(record.line == record.Field(0).toByteArray() + ';' + record.Field(1).toByteArray() +
-                               ';' + record.Field(2).toByteArray() + ';');
-    Require(!record.Field(0).contains(' ') && !record.Field(1).contains(' '));
+void CheckRecord(const ModuleList& records, qsizetype record) {
+    const QByteArray line = records.Line(record).toByteArray();
+    Require(line.count(';') >= 3 && line.endsWith("  KB;"));
+    Require(line == records.Field(record, 0).toByteArray() + ';' +
+                        records.Field(record, 1).toByteArray() + ';' +
+                        records.Field(record, 2).toByteArray() + ';');
+    Require(!records.Field(record, 0).contains(' ') && !records.Field(record, 1).contains(' '));
 }
 
 // Qt's C-locale sort keys compare as C strings, so only the part before a NUL counts.
@@ -21,16 +23,20 @@ QByteArray CaseFolded(const QByteArray& record) {
     return nul < 0 ? folded : folded.first(nul);
 }
 
-QList<QByteArray> Lines(const QList<ModuleRecord>& records) {
+QList<QByteArray> Lines(const ModuleList& records) {
     QList<QByteArray> lines;
-    for (const ModuleRecord& record : records)
-        lines << record.line;
+    for (qsizetype i = 0; i < records.Count(); ++i)
+        lines << records.Line(i).toByteArray();
     return lines;
 }
 
-void CheckSorting(const QList<ModuleRecord>& parsed) {
+// The sorted record file holds the same records, each with its line end, in folded order.
+void CheckSorting(const ModuleList& parsed) {
     QList<QByteArray> records = Lines(parsed);
-    QList<QByteArray> sorted = Lines(SortRecords(parsed, QLocale::c()));
+    const ModuleList sortedList = SortRecords(parsed, QLocale::c());
+    QList<QByteArray> sorted = Lines(sortedList);
+    Require(sortedList.Bytes().size() == parsed.Bytes().size());
+    Require(sortedList.Bytes() == (sorted.isEmpty() ? QByteArray() : sorted.join("\r\n") + "\r\n"));
     for (qsizetype i = 1; i < sorted.size(); ++i)
         Require(CaseFolded(sorted[i - 1]) <= CaseFolded(sorted[i]));
     std::sort(records.begin(), records.end());
@@ -44,14 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray listing = FuzzBytes(data, size);
     QBuffer buffer(&listing);
     Require(buffer.open(QIODevice::ReadOnly));
-    QList<ModuleRecord> records;
+    ModuleList records;
     try {
         records = ParseModuleListing(buffer, QLocale::c());
     } catch (const AppError&) {
         return 0;
     }
-    for (const ModuleRecord& record : records)
-        CheckRecord(record);
+    Require(records.Bytes().count("\r\n") >= records.Count());
+    for (qsizetype i = 0; i < records.Count(); ++i)
+        CheckRecord(records, i);
     CheckSorting(records);
     return 0;
 }

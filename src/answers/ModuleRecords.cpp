@@ -1,14 +1,21 @@
 #include "answers/ModuleRecords.h"
 
+#include "answers/Pacer.h"
 #include "base/AppError.h"
 #include "base/LocalText.h"
 
-#include <QCollator>
 #include <QIODevice>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <vector>
+
+#ifdef Q_OS_WIN
+#include <QCollator>
+#else
+#include <unicode/ucol.h>
+#endif
 
 namespace {
 
@@ -46,25 +53,6 @@ QByteArrayView TakeWord(QByteArrayView& rest) {
 bool IsPlainCount(QByteArrayView text) {
     return !text.isEmpty() && text.size() <= 15 &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Sorts the records by their keys; records whose keys tie are ordered by their bytes.
-template <typename Key, typename Compare>
-QList<ModuleRecord> OrderedByKeys(const QList<ModuleRecord>& records, const QList<Key>& keys,
-                                  Compare compare) {
-    std::vector<std::pair<const Key*, qsizetype>> order;
-    order.reserve(records.size());
-    for (qsizetype i = 0; i < records.size(); ++i)
-        order.emplace_back(&keys[i], i);
-    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-        const int byKey = compare(*a.first, *b.first);
-        return byKey != 0 ? byKey < 0 : records[a.second].line < records[b.second].line;
-    });
-    QList<ModuleRecord> sorted;
-    sorted.reserve(records.size());
-    for (const auto& entry : order)
-        sorted << records[entry.second];
-    return sorted;
 }
 
 // The digits of a whole number in the locale's digit characters, the locale's thousands
@@ -112,99 +100,376 @@ QByteArray FormatSizeKB(QByteArrayView byteCount, const QLocale& locale) {
 SizeFormatter::SizeFormatter(const QLocale& locale)
     : m_locale(locale), m_asciiDigits(locale.zeroDigit() == QStringLiteral("0")) {}
 
-// Plain byte counts under a million bytes need no locale at all: no separator, no exponent.
 QByteArray SizeFormatter::operator()(QByteArrayView byteCount) const {
+    QByteArray text;
+    AppendTo(text, byteCount);
+    return text;
+}
+
+// Plain byte counts under a million bytes need no locale at all: no separator, no exponent.
+void SizeFormatter::AppendTo(QByteArray& text, QByteArrayView byteCount) const {
     if (m_asciiDigits && IsPlainCount(byteCount)) {
         qint64 bytes = 0;
         for (char digit : byteCount)
             bytes = bytes * 10 + (digit - '0');
         const qint64 rounded = (bytes + 512) / 1024;
         if (rounded < 1000) {
-            char text[8];
-            char* end = text + sizeof text;
-            constexpr std::string_view Unit = "  KB";
-            char* start = std::copy_backward(Unit.begin(), Unit.end(), end);
+            char digits[3];
+            char* start = digits + sizeof digits;
             qint64 rest = rounded;
             do {
                 *--start = char('0' + rest % 10);
                 rest /= 10;
             } while (rest > 0);
-            return QByteArray(start, end - start);
+            text.append(start, digits + sizeof digits - start).append("  KB");
+            return;
         }
     }
-    return FormatSizeKB(byteCount, m_locale);
+    text.append(FormatSizeKB(byteCount, m_locale));
 }
 
-ModuleRecord ParseModuleLine(QByteArrayView moduleLine, const SizeFormatter& sizeText) {
+namespace {
+
+constexpr qint64 BlockSize = 1 << 20;
+// How much longer than its module line a record may be, in all but exotic locales: the size text
+// can be longer than the byte count it is made of. Room reserved and never used costs nothing.
+constexpr qsizetype RecordGrowth = 24;
+
+// Calls visit with each line of the device, without its end, reading a block at a time.
+template <typename Visit> void ForEachLineInBlocks(QIODevice& device, Visit visit) {
+    QByteArray block;
+    qsizetype kept = 0;
+    for (;;) {
+        block.resize(kept + BlockSize);
+        const qint64 read = device.read(block.data() + kept, BlockSize);
+        if (read <= 0) {
+            if (kept > 0)
+                visit(WithoutLineEnd(QByteArrayView(block).first(kept)));
+            return;
+        }
+        block.resize(kept + qsizetype(read));
+        QByteArrayView rest(block);
+        // The part kept from the block before holds no line end.
+        qsizetype end = rest.indexOf('\n', kept);
+        while (end >= 0) {
+            visit(WithoutLineEnd(rest.first(end + 1)));
+            rest = rest.sliced(end + 1);
+            end = rest.indexOf('\n');
+        }
+        kept = rest.size();
+        std::memmove(block.data(), rest.data(), size_t(kept));
+    }
+}
+
+// The number of lines, the device read back to its start.
+qsizetype CountLines(QIODevice& device, Pacer& pacer) {
+    QByteArray block(BlockSize, Qt::Uninitialized);
+    qsizetype lines = 1;
+    for (qint64 read; (read = device.read(block.data(), BlockSize)) > 0; pacer.Pause())
+        lines += std::count(block.cbegin(), block.cbegin() + read, '\n');
+    device.seek(0);
+    return lines;
+}
+
+} // namespace
+
+void ParseModuleLine(QByteArrayView moduleLine, const SizeFormatter& sizeText, ModuleList& into) {
     QByteArrayView rest = moduleLine;
     const QByteArrayView name = TakeWord(rest);
     const QByteArrayView version = TakeWord(rest);
     const qsizetype blank = rest.indexOf(' ');
-    const QByteArray size = sizeText(blank < 0 ? QByteArrayView() : rest.first(blank));
-    return ModuleRecord::FromFields(name, version, size);
+    into.StartRecord(name, version);
+    sizeText.AppendTo(into.Bytes(), blank < 0 ? QByteArrayView() : rest.first(blank));
+    into.FinishRecord();
 }
 
-GridRow ToGridRow(const ModuleRecord& record) {
-    if (IsAscii(record.line))
-        return {QString::fromLatin1(record.line), record.secondAt, record.thirdAt};
-    return GridRow::FromFields(FromLocal8BitExact(record.Field(0)), FromLocal8Bit(record.Field(1)),
-                               FromLocal8Bit(record.Field(2)));
-}
-
-QList<ModuleRecord> ParseModuleListing(QIODevice& listing, const QLocale& locale) {
+ModuleList ParseModuleListing(QIODevice& listing, const QLocale& locale,
+                              const LetOthersRun& letOthersRun) {
     const SizeFormatter sizeText(locale);
-    QList<ModuleRecord> records;
+    Pacer pacer(letOthersRun);
+    ModuleList records;
+    if (!listing.isSequential()) {
+        const qsizetype lines = CountLines(listing, pacer);
+        records.Reserve(lines, listing.size() + lines * RecordGrowth);
+    }
     bool afterSeparator = false;
-    ForEachTextLine(listing.readAll(), [&](QByteArrayView line) {
+    ForEachLineInBlocks(listing, [&](QByteArrayView line) {
+        pacer.Step();
         if (std::exchange(afterSeparator, false))
             return;
         if (line.startsWith("-----"))
             afterSeparator = true;
         else if (!line.startsWith("Name"))
-            records << ParseModuleLine(line, sizeText);
+            ParseModuleLine(line, sizeText, records);
     });
     return records;
 }
 
-QList<ModuleRecord> SortRecords(const QList<ModuleRecord>& records, const QLocale& locale) {
-    // The C locale's collator compares code points and ignores the case setting.
-    const bool cLocale = locale.language() == QLocale::C;
-    // Lower-case ASCII bytes order as the folded text's code points do, without a collator.
-    if (cLocale && std::all_of(records.begin(), records.end(),
-                               [](const ModuleRecord& record) { return IsAscii(record.line); })) {
-        QList<QByteArray> keys;
-        keys.reserve(records.size());
-        for (const ModuleRecord& record : records) {
-            QByteArray key(record.line.size(), Qt::Uninitialized);
-            std::transform(record.line.begin(), record.line.end(), key.begin(),
-                           [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; });
-            keys << key;
-        }
-        return OrderedByKeys(records, keys, [](const QByteArray& a, const QByteArray& b) {
-            return std::string_view(a.data(), a.size()).compare({b.data(), size_t(b.size())});
-        });
+namespace {
+
+// A record's place in the sort: the first bytes of its key as one number, which settles most
+// comparisons without looking at the keys themselves.
+struct SortEntry {
+    quint64 prefix;
+    qsizetype record;
+};
+
+constexpr size_t PrefixBytes = sizeof(quint64);
+
+// The key's first bytes, big-endian, padded with zero bytes: numbers that order as the keys do.
+quint64 KeyPrefix(QByteArrayView key) {
+    quint64 prefix = 0;
+    for (size_t i = 0; i < PrefixBytes; ++i)
+        prefix = prefix << 8 | (qsizetype(i) < key.size() ? uchar(key[qsizetype(i)]) : 0u);
+    return prefix;
+}
+
+int CompareBytes(QByteArrayView a, QByteArrayView b) {
+    return std::string_view(a.data(), size_t(a.size()))
+        .compare(std::string_view(b.data(), size_t(b.size())));
+}
+
+char FoldAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
+
+// The C locale's order of ASCII lines: their bytes with capitals made small.
+int CompareFolded(QByteArrayView a, QByteArrayView b) {
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const uchar x = uchar(FoldAscii(a[i]));
+        const uchar y = uchar(FoldAscii(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
     }
-    QCollator collator(locale);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+quint64 FoldedPrefix(QByteArrayView line) {
+    char folded[PrefixBytes] = {};
+    const qsizetype length = std::min(line.size(), qsizetype(PrefixBytes));
+    std::transform(line.begin(), line.begin() + length, folded, FoldAscii);
+    return KeyPrefix(QByteArrayView(folded, length));
+}
+
+// Every record's key in one buffer.
+class KeyBuffer {
+public:
+    KeyBuffer(qsizetype records, qsizetype bytes) {
+        m_starts.reserve(size_t(records) + 1);
+        m_starts.push_back(0);
+        m_bytes.reserve(bytes);
+    }
+    QByteArray& Bytes() { return m_bytes; }
+    void EndKey() { m_starts.push_back(m_bytes.size()); }
+    QByteArrayView Key(qsizetype record) const {
+        const qsizetype start = m_starts[size_t(record)];
+        return QByteArrayView(m_bytes).sliced(start, m_starts[size_t(record) + 1] - start);
+    }
+
+private:
+    QByteArray m_bytes;
+    std::vector<qsizetype> m_starts;
+};
+
+// Sorts runs of entries one at a time, then merges them, letting others run in between.
+template <typename Less> void SortInRuns(std::vector<SortEntry>& entries, Less less, Pacer& pacer) {
+    constexpr size_t Run = 1 << 14;
+    const size_t count = entries.size();
+    for (size_t from = 0; from < count; from += Run) {
+        std::sort(entries.begin() + qsizetype(from),
+                  entries.begin() + qsizetype(std::min(from + Run, count)), less);
+        pacer.Pause();
+    }
+    if (count <= Run)
+        return;
+    std::vector<SortEntry> merged(count);
+    for (size_t width = Run; width < count; width *= 2) {
+        for (size_t from = 0; from < count; from += 2 * width) {
+            const auto first = entries.begin() + qsizetype(from);
+            const auto middle = entries.begin() + qsizetype(std::min(from + width, count));
+            const auto last = entries.begin() + qsizetype(std::min(from + 2 * width, count));
+            std::merge(first, middle, middle, last, merged.begin() + qsizetype(from), less);
+            pacer.Pause();
+        }
+        entries.swap(merged);
+    }
+}
+
+// The records in the order of their entries' prefixes, then of compareKeys, then of their bytes.
+template <typename CompareKeys>
+ModuleList Ordered(const ModuleList& records, std::vector<SortEntry> entries,
+                   CompareKeys compareKeys, Pacer& pacer) {
+    SortInRuns(
+        entries,
+        [&](const SortEntry& a, const SortEntry& b) {
+            if (a.prefix != b.prefix)
+                return a.prefix < b.prefix;
+            const int byKey = compareKeys(a.record, b.record);
+            return byKey != 0 ? byKey < 0
+                              : CompareBytes(records.Line(a.record), records.Line(b.record)) < 0;
+        },
+        pacer);
+    ModuleList sorted;
+    sorted.Reserve(records.Count(), records.Bytes().size());
+    for (const SortEntry& entry : entries) {
+        sorted.AppendRecordOf(records, entry.record);
+        pacer.Step();
+    }
+    return sorted;
+}
+
+// Entries and the order for keys made once per record into one buffer by makeKey.
+template <typename MakeKey>
+ModuleList OrderedByKeys(const ModuleList& records, MakeKey makeKey, Pacer& pacer) {
+    KeyBuffer keys(records.Count(), 2 * records.Bytes().size());
+    std::vector<SortEntry> entries;
+    entries.reserve(size_t(records.Count()));
+    for (qsizetype i = 0; i < records.Count(); ++i) {
+        const qsizetype start = keys.Bytes().size();
+        makeKey(records.Line(i), keys.Bytes());
+        keys.EndKey();
+        entries.push_back({KeyPrefix(QByteArrayView(keys.Bytes()).sliced(start)), i});
+        pacer.Step();
+    }
+    return Ordered(
+        records, std::move(entries),
+        [&keys](qsizetype a, qsizetype b) { return CompareBytes(keys.Key(a), keys.Key(b)); },
+        pacer);
+}
+
+// The C locale's key of a line that is not all ASCII: its text case-folded, in UTF-8, up to
+// the first NUL (the collator compares such keys as C strings).
+void AppendFoldedKey(QByteArrayView line, QByteArray& keys) {
+    const QByteArray folded = FromLocal8Bit(line).toCaseFolded().toUtf8();
+    const qsizetype nul = folded.indexOf('\0');
+    keys.append(nul < 0 ? QByteArrayView(folded) : QByteArrayView(folded).first(nul));
+}
+
+#ifndef Q_OS_WIN
+// The locale's collation that ignores case, as QCollator sets it up; its sort keys compare as
+// bytes. Normalising changes nothing for ASCII text, whose collator can skip it.
+class CaseInsensitiveCollation {
+public:
+    explicit CaseInsensitiveCollation(const QLocale& locale)
+        : m_ascii(Open(locale, UCOL_OFF)), m_other(Open(locale, UCOL_ON)) {}
+    ~CaseInsensitiveCollation() {
+        for (UCollator* collator : {m_ascii, m_other}) {
+            if (collator)
+                ucol_close(collator);
+        }
+    }
+    CaseInsensitiveCollation(const CaseInsensitiveCollation&) = delete;
+    CaseInsensitiveCollation& operator=(const CaseInsensitiveCollation&) = delete;
+
+    // A collator that cannot be had gives every line an empty key, as QCollator does.
+    void AppendKey(QByteArrayView line, QByteArray& keys) {
+        if (IsAscii(line)) {
+            m_text.resize(size_t(line.size()));
+            std::transform(line.begin(), line.end(), m_text.begin(),
+                           [](char c) { return char16_t(uchar(c)); });
+            AppendKey(m_ascii, m_text.data(), line.size(), keys);
+        } else {
+            const QString text = FromLocal8Bit(line);
+            AppendKey(m_other, reinterpret_cast<const char16_t*>(text.utf16()), text.size(), keys);
+        }
+    }
+
+private:
+    static UCollator* Open(const QLocale& locale, UColAttributeValue normalization) {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator* collator =
+            ucol_open(locale.bcp47Name().replace(u'-', u'_').toLatin1().constData(), &status);
+        if (U_FAILURE(status))
+            return nullptr;
+        const std::pair<UColAttribute, UColAttributeValue> settings[] = {
+            {UCOL_NORMALIZATION_MODE, normalization},
+            {UCOL_STRENGTH, UCOL_SECONDARY},
+            {UCOL_NUMERIC_COLLATION, UCOL_OFF},
+            {UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE},
+        };
+        for (const auto& [attribute, value] : settings) {
+            status = U_ZERO_ERROR;
+            ucol_setAttribute(collator, attribute, value, &status);
+        }
+        return collator;
+    }
+
+    static void AppendKey(const UCollator* collator, const char16_t* text, qsizetype length,
+                          QByteArray& keys) {
+        if (!collator)
+            return;
+        const qsizetype at = keys.size();
+        qsizetype room = 16 + length + (length >> 2);
+        for (;;) {
+            keys.resize(at + room);
+            const int size =
+                ucol_getSortKey(collator, text, int(length),
+                                reinterpret_cast<uint8_t*>(keys.data() + at), int(room));
+            if (size <= room) {
+                keys.resize(at + size);
+                return;
+            }
+            room = size;
+        }
+    }
+
+    UCollator* m_ascii;
+    UCollator* m_other;
+    std::vector<char16_t> m_text;
+};
+#endif
+
+} // namespace
+
+ModuleList SortRecords(const ModuleList& records, const QLocale& locale,
+                       const LetOthersRun& letOthersRun) {
+    Pacer pacer(letOthersRun);
+    // The C locale's collator compares code points and ignores the case setting.
+    if (locale.language() == QLocale::C) {
+        bool allAscii = true;
+        for (qsizetype i = 0; i < records.Count() && allAscii; ++i)
+            allAscii = IsAscii(records.Line(i));
+        // Lower-case ASCII bytes order as the folded text's code points do, without a key.
+        if (allAscii) {
+            std::vector<SortEntry> entries;
+            entries.reserve(size_t(records.Count()));
+            for (qsizetype i = 0; i < records.Count(); ++i)
+                entries.push_back({FoldedPrefix(records.Line(i)), i});
+            return Ordered(
+                records, std::move(entries),
+                [&records](qsizetype a, qsizetype b) {
+                    return CompareFolded(records.Line(a), records.Line(b));
+                },
+                pacer);
+        }
+        return OrderedByKeys(records, AppendFoldedKey, pacer);
+    }
 #ifdef Q_OS_WIN
     // Without ICU, Qt's sort keys on Windows hold uninitialised bytes after the system's key, so
     // two equal texts need not compare equal: the system's comparison is used directly.
-    QList<QString> texts;
-    texts.reserve(records.size());
-    for (const ModuleRecord& record : records)
-        texts << FromLocal8Bit(record.line);
-    return OrderedByKeys(records, texts, [&collator](const QString& a, const QString& b) {
-        return collator.compare(a, b);
-    });
-#else
-    QList<QCollatorSortKey> keys;
-    keys.reserve(records.size());
-    for (const ModuleRecord& record : records) {
-        const QString text = FromLocal8Bit(record.line);
-        keys << collator.sortKey(cLocale ? text.toCaseFolded() : text);
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QString> texts;
+    texts.reserve(size_t(records.Count()));
+    std::vector<SortEntry> entries;
+    entries.reserve(size_t(records.Count()));
+    for (qsizetype i = 0; i < records.Count(); ++i) {
+        texts.push_back(FromLocal8Bit(records.Line(i)));
+        entries.push_back({0, i});
+        pacer.Step();
     }
-    return OrderedByKeys(records, keys, [](const QCollatorSortKey& a, const QCollatorSortKey& b) {
-        return a.compare(b);
-    });
+    return Ordered(
+        records, std::move(entries),
+        [&](qsizetype a, qsizetype b) {
+            return collator.compare(texts[size_t(a)], texts[size_t(b)]);
+        },
+        pacer);
+#else
+    CaseInsensitiveCollation collation(locale);
+    return OrderedByKeys(
+        records,
+        [&collation](QByteArrayView line, QByteArray& keys) { collation.AppendKey(line, keys); },
+        pacer);
 #endif
 }

@@ -1,25 +1,16 @@
 #pragma once
 
-#include "base/PlainText.h"
-#include "operations/GridRow.h"
+#include "answers/ModuleList.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QList>
 #include <QLocale>
+#include <functional>
 
 class QIODevice;
 
 // The module list's record format: one line per module, "name;version;size text;", the name and
 // version exactly the bytes the tool printed.
-
-// A record as the record file holds it, in the user's 8-bit code page: field 0 the name, 1 the
-// version, 2 the size text.
-using ModuleRecord = FieldedRecord<QByteArray>;
-
-// The record's cells; the name's text holds its bytes exactly (FromLocal8BitExact), for the save
-// and the erase to pass back.
-GridRow ToGridRow(const ModuleRecord& record);
 
 // Removes blanks from the front while more than one character is left.
 void TrimLeadingSpaces(QByteArrayView& text);
@@ -36,20 +27,27 @@ class SizeFormatter {
 public:
     explicit SizeFormatter(const QLocale& locale);
     QByteArray operator()(QByteArrayView byteCount) const;
+    void AppendTo(QByteArray& text, QByteArrayView byteCount) const;
 
 private:
     QLocale m_locale;
     bool m_asciiDigits;
 };
 
-// The record of one module line: its first three blank-separated words.
-ModuleRecord ParseModuleLine(QByteArrayView moduleLine, const SizeFormatter& sizeText);
+// Called now and then during a long parse or sort, so that the window can answer meanwhile.
+using LetOthersRun = std::function<void()>;
+
+// Appends the record of one module line, its first three blank-separated words.
+void ParseModuleLine(QByteArrayView moduleLine, const SizeFormatter& sizeText, ModuleList& into);
 
 // The records of the tool's module listing, in the order printed. Lines end at LF or CR LF. A
 // separator line ("-----...") drops itself and the line after it, a line starting with "Name" is
-// a heading. Raises the size conversion error at the first line that is not a module line.
-QList<ModuleRecord> ParseModuleListing(QIODevice& listing, const QLocale& locale);
+// a heading. Raises the size conversion error at the first line that is not a module line. The
+// listing is read in blocks, never held whole.
+ModuleList ParseModuleListing(QIODevice& listing, const QLocale& locale,
+                              const LetOthersRun& letOthersRun = {});
 
 // The records ordered by the locale's comparison of their lines that ignores case; records it
 // cannot tell apart are ordered by their bytes.
-QList<ModuleRecord> SortRecords(const QList<ModuleRecord>& records, const QLocale& locale);
+ModuleList SortRecords(const ModuleList& records, const QLocale& locale,
+                       const LetOthersRun& letOthersRun = {});

@@ -10,26 +10,16 @@
 #include "workfolder/FolderGate.h"
 
 #include <QFile>
+#include <memory>
 
 namespace {
 
-QByteArray RecordLines(const QList<ModuleRecord>& records) {
-    qsizetype size = 0;
-    for (const ModuleRecord& record : records)
-        size += record.line.size() + 2;
-    QByteArray lines;
-    lines.reserve(size);
-    for (const ModuleRecord& record : records)
-        lines.append(record.line).append("\r\n");
-    return lines;
-}
-
 const QString ListNotUpdated = QStringLiteral("The module list was not updated.");
 
-QList<ModuleRecord> ParseCapture(const FolderGate& folder) {
+ModuleList ParseCapture(const FolderGate& folder, const LetOthersRun& letOthersRun) {
     QFile capture;
     folder.OpenForReading(capture, ListingCaptureFile);
-    return ParseModuleListing(capture, QLocale());
+    return ParseModuleListing(capture, QLocale(), letOthersRun);
 }
 
 } // namespace
@@ -44,21 +34,22 @@ void RetrieveFileListing(const OperationContext& context) {
         // Written whole or not at all: a listing abandoned at a bad line keeps the previous
         // records.
         if (ReportedSuccess(context, *run, ListNotUpdated)) {
-            const QList<ModuleRecord> records =
-                SortRecords(ParseCapture(context.folder), QLocale());
-            context.folder.WriteWhole(RecordFile, RecordLines(records), ListNotUpdated);
-            FillFileGrid(context.window, records);
+            // A long listing lets the window paint and answer between its steps; the
+            // window takes no other operation meanwhile.
+            const LetOthersRun letOthersRun = [&window = context.window] {
+                window.ProcessPendingMessages();
+            };
+            auto records = std::make_shared<const ModuleList>(
+                SortRecords(ParseCapture(context.folder, letOthersRun), QLocale(), letOthersRun));
+            context.folder.WriteWhole(RecordFile, records->Bytes(), ListNotUpdated);
+            FillFileGrid(context.window, std::move(records));
         }
         context.folder.Remove(ListingCaptureFile);
     }
     context.window.ClearStatus(TStatusKind::skRetrieveFiles);
 }
 
-void FillFileGrid(OperationWindow& window, const QList<ModuleRecord>& records) {
-    QList<GridRow> rows;
-    rows.reserve(records.size());
-    for (const ModuleRecord& record : records)
-        rows << ToGridRow(record);
+void FillFileGrid(OperationWindow& window, std::shared_ptr<const ModuleList> records) {
     window.FillGrid({QStringLiteral("Name"), QStringLiteral("Version"), QStringLiteral("Size")},
-                    std::move(rows));
+                    std::move(records));
 }

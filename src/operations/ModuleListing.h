@@ -3,12 +3,12 @@
 #include "answers/ModuleRecords.h"
 #include "operations/OperationWindow.h"
 
-#include <QList>
-#include <QString>
+#include <memory>
 
 // The module listing: the tool's directory captured, parsed into the record file, sorted, and
 // shown in the grid.
 void RetrieveFileListing(const OperationContext& context);
 
-// Refills the grid with the records just saved to the record file.
-void FillFileGrid(OperationWindow& window, const QList<ModuleRecord>& records);
+// Refills the grid with the records just saved to the record file; the grid shows them as they
+// are, turning into text only the rows it paints.
+void FillFileGrid(OperationWindow& window, std::shared_ptr<const ModuleList> records);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 #include <QtGlobal>
+#include <memory>
 
 class FolderGate;
 class ShellLauncher;
@@ -22,6 +23,8 @@ public:
     virtual void UpdatePanel(TStatusKind kind, bool flag) = 0;
     void ShowStatus(TStatusKind kind) { UpdatePanel(kind, true); }
     void ClearStatus(TStatusKind kind) { UpdatePanel(kind, false); }
+    // Lets the window paint and answer in the middle of a long operation.
+    virtual void ProcessPendingMessages() = 0;
 
     virtual int GridRowCount() const = 0;
     virtual QString GridCell(int column, int row) const = 0;
@@ -29,7 +32,10 @@ public:
     virtual int GridSelectedRow() const = 0;
     virtual void SetGridCurrentRow(int row) = 0;
     // Replaces the heading and all module rows and selects row 1.
-    virtual void FillGrid(const QStringList& heading, QList<GridRow> rows) = 0;
+    virtual void FillGrid(const QStringList& heading, std::shared_ptr<const GridRows> rows) = 0;
+    void FillGrid(const QStringList& heading, QList<GridRow> rows) {
+        FillGrid(heading, std::make_shared<const GridRowList>(std::move(rows)));
+    }
     // Gives the grid the keyboard focus when it can take it (its page is in front).
     virtual void FocusGrid() = 0;
 

@@ -80,7 +80,7 @@ void TForm1::SetGridCurrentRow(int row) {
     strgrdFileList->SetRow(row);
 }
 
-void TForm1::FillGrid(const QStringList& heading, QList<GridRow> rows) {
+void TForm1::FillGrid(const QStringList& heading, std::shared_ptr<const GridRows> rows) {
     strgrdFileList->SetAllRows(heading, std::move(rows));
     strgrdFileList->SetRow(1);
 }

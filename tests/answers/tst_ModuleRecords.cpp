@@ -3,7 +3,10 @@
 #include "support/ErrorText.h"
 
 #include <QBuffer>
+#include <QCollator>
+#include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -15,21 +18,56 @@ const QLocale NoSeparator = QLocale::c();
 const QLocale Indian(QLocale::Hindi, QLocale::India);
 const QLocale Spanish(QLocale::Spanish, QLocale::Spain);
 
-QList<QByteArray> Lines(const QList<ModuleRecord>& records) {
+QList<QByteArray> Lines(const ModuleList& records) {
     QList<QByteArray> lines;
-    for (const ModuleRecord& record : records)
-        lines << record.line;
+    for (qsizetype i = 0; i < records.Count(); ++i)
+        lines << records.Line(i).toByteArray();
     return lines;
 }
 
 // Records of lines whose names and versions hold no ';'.
-QList<ModuleRecord> Records(const QList<QByteArray>& lines) {
-    QList<ModuleRecord> records;
+ModuleList Records(const QList<QByteArray>& lines) {
+    ModuleList records;
     for (const QByteArray& line : lines) {
         const QList<QByteArray> fields = line.split(';');
-        records << ModuleRecord::FromFields(fields[0], fields[1], fields[2]);
+        records.Append(fields[0], fields[1], fields[2]);
     }
     return records;
+}
+
+// The order as the collator's own comparison gives it, ties by bytes: what the sort's keys must
+// reproduce.
+QList<QByteArray> CollatorOrder(QList<QByteArray> lines, const QLocale& locale) {
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto text = [&](const QByteArray& line) {
+        const QString decoded = FromLocal8Bit(line);
+        return locale.language() == QLocale::C ? decoded.toCaseFolded() : decoded;
+    };
+    std::sort(lines.begin(), lines.end(), [&](const QByteArray& a, const QByteArray& b) {
+        const int byKey = collator.sortKey(text(a)).compare(collator.sortKey(text(b)));
+        return byKey != 0 ? byKey < 0 : a < b;
+    });
+    return lines;
+}
+
+// A module name of a few characters drawn from a small alphabet, so that many names share
+// their beginnings and differ in case, accents or punctuation only.
+QByteArray RandomName(QRandomGenerator& random, bool asciiOnly) {
+    static const QStringList Ascii{"a", "A", "b", "B", "z", "_", "-", ".", "0", "9", "\t", "~"};
+    static const QStringList Other{"\u00e9", "\u00c9", "e\u0301", "\u00df", "ss",
+                                   "\u0131", "\u4e2d", "<ff>",    "<nul>"};
+    QByteArray name;
+    const int length = random.bounded(12);
+    for (int i = 0; i < length; ++i) {
+        const bool other = !asciiOnly && random.bounded(4) == 0;
+        const QString& piece = other ? Other[random.bounded(int(Other.size()))]
+                                     : Ascii[random.bounded(int(Ascii.size()))];
+        name += piece == "<ff>"    ? QByteArray("\xff")
+                : piece == "<nul>" ? QByteArray(1, '\0')
+                                   : piece.toUtf8();
+    }
+    return name;
 }
 
 } // namespace
@@ -47,6 +85,8 @@ private Q_SLOTS:
     void sortsIgnoringCase();
     void readsRecordFields_data();
     void readsRecordFields();
+    void sortsAsTheCollatorCompares_data();
+    void sortsAsTheCollatorCompares();
 };
 
 void TestModuleRecords::formatsSizes_data() {
@@ -207,17 +247,48 @@ void TestModuleRecords::readsRecordFields() {
     QFETCH(QStringList, fields);
     QBuffer buffer(&listing);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    const QList<ModuleRecord> records = ParseModuleListing(buffer, NoSeparator);
-    QCOMPARE(records.size(), 1);
-    QCOMPARE(records[0].line, line);
-    const GridRow row = ToGridRow(records[0]);
+    const ModuleList records = ParseModuleListing(buffer, NoSeparator);
+    QCOMPARE(records.Count(), 1);
+    QCOMPARE(records.Line(0), line);
+    QCOMPARE(records.Bytes(), line + "\r\n");
     QStringList read;
     for (int field = 0; field < 3; ++field) {
-        QCOMPARE(records[0].Field(field), ToLocal8BitExact(fields[field]));
-        read << row.Field(field).toString();
+        QCOMPARE(records.Field(0, field), ToLocal8BitExact(fields[field]));
+        read << records.Cell(0, field);
     }
     QCOMPARE(read, fields);
-    QCOMPARE(row.Field(3), QStringView());
+    QCOMPARE(records.Field(0, 3), QByteArrayView());
+    QCOMPARE(records.Cell(1, 0), QString());
+}
+
+void TestModuleRecords::sortsAsTheCollatorCompares_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("asciiOnly");
+    QTest::newRow("C, ASCII") << NoSeparator << true;
+    QTest::newRow("C, any bytes") << NoSeparator << false;
+    QTest::newRow("en_US, ASCII") << Comma << true;
+    QTest::newRow("en_US, any bytes") << Comma << false;
+    QTest::newRow("de_DE, any bytes") << German << false;
+}
+
+// Random names and versions, many of them alike, more than one run of the sort: the order and
+// the record file are the collator's, ties included.
+void TestModuleRecords::sortsAsTheCollatorCompares() {
+    QFETCH(QLocale, locale);
+    QFETCH(bool, asciiOnly);
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    ModuleList records;
+    for (int i = 0; i < 40000; ++i) {
+        const QByteArray version = QByteArray::number(random.bounded(3)) +
+                                   (random.bounded(2) ? "" : RandomName(random, asciiOnly));
+        records.Append(RandomName(random, asciiOnly), version, "1  KB");
+    }
+    const ModuleList sorted = SortRecords(records, locale);
+    const QList<QByteArray> expected = CollatorOrder(Lines(records), locale);
+    if (Lines(sorted) != expected)
+        QFAIL(qPrintable(QStringLiteral("order differs, seed %1").arg(seed)));
+    QCOMPARE(sorted.Bytes(), expected.join("\r\n") + "\r\n");
 }
 
 QTEST_GUILESS_MAIN(TestModuleRecords)

@@ -9,7 +9,7 @@ void RecordingWindow::UpdatePanel(TStatusKind kind, bool flag) {
 QString RecordingWindow::GridCell(int column, int row) const {
     if (row == 0)
         return heading.value(column);
-    return gridRows.value(row - 1).Field(column).toString();
+    return gridRows->Cell(row - 1, column);
 }
 
 void RecordingWindow::SetGridCurrentRow(int row) {
@@ -17,10 +17,10 @@ void RecordingWindow::SetGridCurrentRow(int row) {
         selectedRow = row;
 }
 
-void RecordingWindow::FillGrid(const QStringList& columns, QList<GridRow> rows) {
+void RecordingWindow::FillGrid(const QStringList& columns, std::shared_ptr<const GridRows> rows) {
     heading = columns;
     gridRows = std::move(rows);
-    selectedRow = gridRows.isEmpty() ? 0 : 1;
+    selectedRow = gridRows->RowCount() == 0 ? 0 : 1;
 }
 
 QStringList RecordingWindow::GridRowCells(int row) const {

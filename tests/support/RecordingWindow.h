@@ -16,11 +16,12 @@ class RecordingWindow : public OperationWindow, public StartupWindow {
 public:
     // OperationWindow
     void UpdatePanel(TStatusKind kind, bool flag) override;
-    int GridRowCount() const override { return int(gridRows.size()) + 1; }
+    int GridRowCount() const override { return gridRows->RowCount() + 1; }
     QString GridCell(int column, int row) const override;
     int GridSelectedRow() const override { return selectedRow; }
     void SetGridCurrentRow(int row) override;
-    void FillGrid(const QStringList& heading, QList<GridRow> rows) override;
+    using OperationWindow::FillGrid;
+    void FillGrid(const QStringList& heading, std::shared_ptr<const GridRows> rows) override;
     // Without a widget there is no keyboard focus to give.
     void FocusGrid() override {}
     void SetProgressBarVisible(bool visible) override { progressVisible = visible; }
@@ -43,7 +44,8 @@ public:
     QList<int> progress;
     bool progressVisible = false;
     QStringList heading{QString(), QString(), QString()};
-    QList<GridRow> gridRows{GridRow()};
+    std::shared_ptr<const GridRows> gridRows =
+        std::make_shared<const GridRowList>(QList{GridRow()});
     int selectedRow = 0;
     // What the click on "Retrieve File Listing" runs.
     std::function<void()> retrieveFiles;

@@ -25,7 +25,7 @@ StringGridModel::StringGridModel(int columns, QObject* parent)
     : QAbstractTableModel(parent), m_columns(columns), m_heading(columns) {}
 
 int StringGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_rowCount;
 }
 
 int StringGridModel::columnCount(const QModelIndex& parent) const {
@@ -35,7 +35,13 @@ int StringGridModel::columnCount(const QModelIndex& parent) const {
 QVariant StringGridModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    return ReadableText(m_rows[index.row()].Field(index.column()));
+    return ReadableText(Cell(index.row(), index.column()));
+}
+
+QString StringGridModel::Cell(int row, int column) const {
+    if (row < 0 || row >= m_heldRows || column < 0 || column >= m_columns)
+        return {};
+    return m_rows->Cell(row, column);
 }
 
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -44,23 +50,27 @@ QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, i
     return m_heading.value(section);
 }
 
-void StringGridModel::Reset(QStringList heading, QList<GridRow> rows) {
+void StringGridModel::Reset(QStringList heading, std::shared_ptr<const GridRows> rows) {
     beginResetModel();
     m_heading = std::move(heading);
     m_heading.resize(m_columns);
     m_rows = std::move(rows);
+    m_heldRows = m_rows ? m_rows->RowCount() : 0;
+    m_rowCount = m_heldRows;
     endResetModel();
 }
 
+// Rows added are blank; rows cut off are gone, as in a string grid whose row count shrinks.
 void StringGridModel::ResizeRows(int count) {
-    const int old = int(m_rows.size());
+    const int old = m_rowCount;
     if (count > old) {
         beginInsertRows({}, old, count - 1);
-        m_rows.resize(count);
+        m_rowCount = count;
         endInsertRows();
     } else if (count < old) {
         beginRemoveRows({}, count, old - 1);
-        m_rows.resize(count);
+        m_rowCount = count;
+        m_heldRows = std::min(m_heldRows, count);
         endRemoveRows();
     }
 }
@@ -117,10 +127,10 @@ void StringGrid::SetRowCount(int rows) {
 QString StringGrid::Cells(int column, int row) const {
     if (row == 0)
         return m_model->Heading().value(column);
-    return m_model->Rows().value(row - 1).Field(column).toString();
+    return m_model->Cell(row - 1, column);
 }
 
-void StringGrid::SetAllRows(QStringList heading, QList<GridRow> rows) {
+void StringGrid::SetAllRows(QStringList heading, std::shared_ptr<const GridRows> rows) {
     m_model->Reset(std::move(heading), std::move(rows));
 }
 

@@ -6,6 +6,7 @@
 #include <QBrush>
 #include <QFont>
 #include <QTableView>
+#include <memory>
 
 // Where a cell is being drawn: the painter with the brush, text colour and font already chosen
 // for the cell (highlight colours in the selected row).
@@ -21,6 +22,8 @@ struct GridCanvas {
     void TextRect(const QRect& clip, int x, int y, const QString& text);
 };
 
+// The grid's cells as a view over rows held elsewhere: a cell becomes text only when painted or
+// asked for, and rows beyond those held are blank.
 class StringGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -32,14 +35,18 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     const QStringList& Heading() const { return m_heading; }
-    const QList<GridRow>& Rows() const { return m_rows; }
-    void Reset(QStringList heading, QList<GridRow> rows);
+    // A data row's exact text, counted from 0.
+    QString Cell(int row, int column) const;
+    void Reset(QStringList heading, std::shared_ptr<const GridRows> rows);
     void ResizeRows(int count);
 
 private:
     int m_columns;
     QStringList m_heading;
-    QList<GridRow> m_rows;
+    std::shared_ptr<const GridRows> m_rows;
+    // The rows of m_rows still shown, the first ones; a shrinking row count drops the others.
+    int m_heldRows = 0;
+    int m_rowCount = 0;
 };
 
 // A grid of text cells numbered as a classic string grid numbers them: row 0 is the fixed heading
@@ -54,8 +61,9 @@ public:
     void SetRowCount(int rows);
     // A cell's exact text; it is shown as ReadableText shows it.
     QString Cells(int column, int row) const;
-    // Replaces the heading and every data row at once; a row's fields are its cells.
-    void SetAllRows(QStringList heading, QList<GridRow> rows);
+    // Replaces the heading and every data row at once; the grid keeps the rows and asks them for
+    // the cells it shows.
+    void SetAllRows(QStringList heading, std::shared_ptr<const GridRows> rows);
 
     // The selected row; 0 when no data row is selected.
     int Row() const;
