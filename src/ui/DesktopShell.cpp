@@ -4,6 +4,7 @@
 #include "base/UserDialogs.h"
 
 #include <QDir>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include "base/AppError.h"
@@ -13,6 +14,10 @@
 #include <qt_windows.h>
 #include <shellapi.h>
 #else
+#include "base/ProgramFiles.h"
+#include "help/HelpFolder.h"
+#include "ui/HelpWindow.h"
+
 #include <QProcess>
 #include <algorithm>
 #endif
@@ -27,6 +32,9 @@ void ReportNotOpened(UserDialogs& dialogs, const QString& document, const QStrin
 }
 
 } // namespace
+
+DesktopShell::DesktopShell(UserDialogs& dialogs, QString folder)
+    : m_dialogs(dialogs), m_folder(std::move(folder)) {}
 
 // The file the user is to see: the parameter, where a program is named to open it.
 QString DesktopShell::DocumentPath(const QString& file, const QString& parameters) const {
@@ -120,6 +128,14 @@ DesktopShell::~DesktopShell() {
 }
 
 void DesktopShell::Launch(const QString& file, const QString& parameters) {
+    if (file == HelpFile && parameters.isEmpty()) {
+        if (!m_help) {
+            m_help = std::make_unique<HelpWindow>(
+                m_dialogs, m_helpFolder.isEmpty() ? HelpPagesFolder() : m_helpFolder);
+        }
+        m_help->ShowContents();
+        return;
+    }
     const QString document = DocumentPath(file, parameters);
     auto* opener = new QProcess(&m_openers);
     opener->setProgram(OpenerShell);

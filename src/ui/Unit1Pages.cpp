@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -140,11 +141,18 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(palette);
 }
 
+// A screen reader says the explanation beside a button along with the button, as it is read on
+// the page.
+void Explain(QPushButton& button, const QLabel& explanation) {
+    button.setAccessibleDescription(explanation.text().simplified());
+}
+
 } // namespace
 
 void TForm1::BuildPages() {
     PageControl = Named(new QTabWidget(centralWidget()), "PageControl");
     PageControl->setGeometry(0, 8, 470, 428);
+    PageControl->setAccessibleName(QStringLiteral("Device operations"));
     auto* tabStyle = new CompactTabStyle;
     tabStyle->setParent(PageControl);
     PageControl->tabBar()->setStyle(tabStyle);
@@ -158,7 +166,8 @@ void TForm1::BuildPages() {
         box->setGeometry(row.boxGeometry);
         this->*row.box = box;
     }
-    SetTextColour(TabSheet3, Qt::black);
+    // The third page's text takes the palette's colour, which is the design's black in the light
+    // palettes it was drawn for and stays readable in a dark one.
     PageControl->setCurrentWidget(TabSheet1);
 }
 
@@ -189,6 +198,7 @@ void TForm1::BuildButtons() {
         label->move(row.labelPosition);
         label->adjustSize();
         WrapInsideBox(*label);
+        Explain(*button, *label);
         this->*row.label = label;
     }
 
@@ -209,6 +219,9 @@ void TForm1::BuildFileGrid() {
     strgrdFileList = Named(new StringGrid(3, TabSheet2), "strgrdFileList");
     strgrdFileList->setGeometry(0, 152, 456, 245);
     strgrdFileList->setFrameShape(QFrame::NoFrame);
+    strgrdFileList->setAccessibleName(QStringLiteral("Modules on the device"));
+    // The arrow keys move between the rows; Tab goes on to the next control.
+    strgrdFileList->setTabKeyNavigation(false);
     const int widths[] = {315, 64, 55};
     for (int column = 0; column < 3; ++column)
         strgrdFileList->setColumnWidth(column, widths[column]);
@@ -222,6 +235,8 @@ void TForm1::BuildFileGrid() {
             });
     AnchorToAllSides(strgrdFileList);
     setTabOrder(btLoadToDevice, strgrdFileList);
+    // The status bar's progress bar shows the removal of the module selected here.
+    ProgressBar->setAccessibleName(QStringLiteral("Removal progress"));
 }
 
 void TForm1::SetRunTimeLabelTexts() {
@@ -229,10 +244,12 @@ void TForm1::SetRunTimeLabelTexts() {
         QStringLiteral("Takes a screenshot of whatever is on screen on your\r\n"
                        "Blackberry and opens the image in paint for saving."));
     LabelScreenShot->adjustSize();
+    Explain(*btScreenShot, *LabelScreenShot);
     LabelRemoveFile->setText(
         QStringLiteral("Removes the selected file from the device and stores\r\n"
                        "the file in the Blumdrift Folder."));
     LabelRemoveFile->adjustSize();
+    Explain(*btRemoveFile, *LabelRemoveFile);
 }
 
 // Sizes end 3 pixels left of the cell's right edge.

@@ -2,6 +2,7 @@
 
 #include "ui/Appearance.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 
@@ -17,7 +18,7 @@ QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, QPoi
 } // namespace
 
 TFormAbout::TFormAbout(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("FormAbout"));
     setWindowTitle(QStringLiteral("About Blumdrift"));
@@ -56,4 +57,14 @@ void TFormAbout::ShowAndRaise() {
     show();
     raise();
     activateWindow();
+}
+
+// Escape is the dialog's own; Enter, with no button to press, closes it too.
+void TFormAbout::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

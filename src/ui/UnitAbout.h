@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class QLabel;
 
 // The About window: the program's name, its version and two credit lines. Created once and kept
-// for the whole run; closing it through its frame only hides it.
-class TFormAbout : public QWidget {
+// for the whole run; closing it through its frame, Escape or Enter only hides it. A dialog, not
+// a modal one, so that assistive tools present it as one.
+class TFormAbout : public QDialog {
     Q_OBJECT
 public:
     explicit TFormAbout(QWidget* parent = nullptr);
@@ -18,6 +19,9 @@ public:
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool m_placed = false;

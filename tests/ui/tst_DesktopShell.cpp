@@ -16,6 +16,8 @@ namespace {
 // A shell would take this folder name apart if the document's path were pasted into its script.
 const QString FolderName = QStringLiteral("Tom's $HOME & co");
 const QString HelpFile = QStringLiteral("Blumdrift.chm");
+// A document that xdg-open is handed as it is named.
+const QString Document = QStringLiteral("ReadMe.txt");
 
 RecordingDialogs::Shown NotOpened(const QString& path, const QString& reason) {
     return {QStringLiteral("message"),
@@ -97,7 +99,7 @@ void TestDesktopShell::handsTheDocumentToXdgOpen_data() {
     QTest::newRow("event log") << "notepad.exe"
                                << "EventLog.log"
                                << "EventLog.log";
-    QTest::newRow("help") << HelpFile << QString() << HelpFile;
+    QTest::newRow("document") << Document << QString() << Document;
 }
 
 // The document's full path reaches xdg-open as its one argument, whatever the folder is called,
@@ -143,10 +145,10 @@ void TestDesktopShell::saysWhenXdgOpenCannotOpenIt() {
     QVERIFY(PutOpenerOnPath(opener));
     RecordingDialogs dialogs;
     DesktopShell shell(dialogs, m_folder.path());
-    shell.Launch(HelpFile, {});
+    shell.Launch(Document, {});
     QVERIFY(dialogs.shown.isEmpty());
     QTRY_VERIFY(!shell.IsOpening());
-    QCOMPARE(dialogs.shown, QList{NotOpened(m_folder.filePath(HelpFile), reason)});
+    QCOMPARE(dialogs.shown, QList{NotOpened(m_folder.filePath(Document), reason)});
 #endif
 }
 
@@ -164,7 +166,7 @@ void TestDesktopShell::leavesWhatXdgOpenStartedRunning() {
     RecordingDialogs dialogs;
     {
         DesktopShell shell(dialogs, m_folder.path());
-        shell.Launch(HelpFile, {});
+        shell.Launch(Document, {});
         QTRY_VERIFY(viewer() > 0);
     }
     const bool running = kill(viewer(), 0) == 0;
