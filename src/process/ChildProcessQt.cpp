@@ -128,10 +128,10 @@ private:
 // The child runs the program itself, each argument the bytes its text holds: QProcess would
 // encode the arguments as UTF-8 and lose each byte of a listed name that is no UTF-8. Should that
 // exec fail, the child writes its error number into `execError`, and QProcess's own exec of the
-// same program then fails alike and reports the failure. Before the exec, the
-// child asks the kernel to kill it when the thread that forked it ends, which is this program's
-// GUI thread: it lives as long as the program. A parent that died before the child could ask has
-// left the child to another; the child then ends before it runs the tool.
+// same program then fails alike and reports the failure. Before the exec, the child asks the
+// kernel to kill it when the thread that forked it ends, which is this program's GUI thread: it
+// lives as long as the program. A parent that died before the child could ask has left the child
+// to another; the child then ends before it runs the tool.
 void HandOverExactArguments(QProcess& process, const QString& program, const QStringList& arguments,
                             int execError) {
     const pid_t parent = getpid();
