@@ -6,14 +6,19 @@
 // The names the benchmarks report under, shared by their registration and the table.
 namespace Figure {
 
-inline constexpr std::array ListingSizes{100, 1000, 10000, 100000};
+inline constexpr std::array ListingSizes{100, 1000, 10000, 100000, 1000000};
+// The C locale first: the other figures are taken in it.
+inline constexpr std::array<const char*, 2> ListingLocales{"C", "en_US.UTF-8"};
 inline constexpr int PeakMemoryModules = 100000;
 
-inline std::string Listing(int modules) {
-    return "Listing/program/" + std::to_string(modules);
+inline std::string Listing(int modules, const std::string& locale = ListingLocales[0]) {
+    return "Listing/program/" + locale + "/" + std::to_string(modules);
 }
-inline std::string ListingReference(int modules) {
-    return "Listing/awk_sort/" + std::to_string(modules);
+inline std::string ListingReference(int modules, const std::string& locale = ListingLocales[0]) {
+    return "Listing/awk_sort/" + locale + "/" + std::to_string(modules);
+}
+inline std::string ListingPeak(int modules, const std::string& locale) {
+    return "PeakMemory/listing/" + locale + "/" + std::to_string(modules);
 }
 inline const std::string Startup = "Startup/program";
 inline const std::string StartupFloor = "Startup/minimal_window";

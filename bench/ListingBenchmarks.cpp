@@ -3,6 +3,7 @@
 #include "BenchFolder.h"
 #include "FigureNames.h"
 #include "ReferenceListing.h"
+#include "RunToEnd.h"
 #include "WindowActions.h"
 #include "answers/ModuleRecords.h"
 #include "support/ProgramFixture.h"
@@ -13,20 +14,36 @@
 
 namespace {
 
+constexpr double BytesPerMegabyte = 1e6;
+
 // What the last message box said; empty when none was shown.
 QString LastMessage(const ProgramFixture& program) {
     const QStringList texts = program.dialogs.MessageTexts();
     return texts.isEmpty() ? QString() : texts.last();
 }
 
-// Fewer iterations for the largest size keep the whole run short.
+// Fewer iterations for the largest sizes keep the whole run short.
 int Iterations(int modules) {
-    return std::min(50, 2'000'000 / modules);
+    return std::clamp(2'000'000 / modules, 3, 50);
 }
 
+// The program's own locale for the time of a benchmark: the listing collates with QLocale().
+class ProgramLocale {
+public:
+    explicit ProgramLocale(const char* name) {
+        QLocale::setDefault(qstrcmp(name, "C") == 0
+                                ? QLocale::c()
+                                : QLocale(QString::fromLatin1(name).section(u'.', 0, 0)));
+    }
+    ~ProgramLocale() { QLocale::setDefault(QLocale::c()); }
+    ProgramLocale(const ProgramLocale&) = delete;
+    ProgramLocale& operator=(const ProgramLocale&) = delete;
+};
+
 void ProgramListing(benchmark::State& state, BenchFolder& folder, ProgramFixture& program,
-                    int modules) {
+                    int modules, const char* locale) {
     folder.UseCapture(modules);
+    const ProgramLocale inLocale(locale);
     for (auto _ : state) {
         if (ListModules(*program.form) != modules + 1) {
             state.SkipWithError(
@@ -52,10 +69,11 @@ bool ReferenceMatchesProgram() {
     return program == reference;
 }
 
-void ReferenceListing(benchmark::State& state, BenchFolder& folder, int modules) {
+void ReferenceListing(benchmark::State& state, BenchFolder& folder, int modules,
+                      const char* locale) {
     folder.UseCapture(modules);
     for (auto _ : state) {
-        if (!RunReferenceListing()) {
+        if (!RunReferenceListing(QString::fromLatin1(locale))) {
             state.SkipWithError("the awk | sort pipeline failed");
             break;
         }
@@ -64,23 +82,52 @@ void ReferenceListing(benchmark::State& state, BenchFolder& folder, int modules)
         state.SkipWithError("the reference's records differ from the program's");
 }
 
+// The peak resident memory of the program started in the locale and listing the modules once.
+void ListingPeak(benchmark::State& state, BenchFolder& folder, int modules, const char* locale) {
+    folder.UseCapture(modules);
+    const QByteArray outer = qgetenv("LC_ALL");
+    qputenv("LC_ALL", locale);
+    for (auto _ : state) {
+        const auto output = RunToEnd(QStringLiteral(BENCH_STARTUP_PATH),
+                                     {QStringLiteral("--listing"), QString::number(modules)});
+        bool ok = false;
+        const double kilobytes = output ? output->trimmed().toDouble(&ok) : 0;
+        if (!ok) {
+            state.SkipWithError("bench-startup --listing failed");
+            break;
+        }
+        state.counters[Figure::PeakMegabytes] = kilobytes * 1024 / BytesPerMegabyte;
+    }
+    qputenv("LC_ALL", outer);
+}
+
 } // namespace
 
 void RegisterListingBenchmarks(BenchFolder& folder, ProgramFixture& program) {
-    for (const int modules : Figure::ListingSizes) {
-        benchmark::RegisterBenchmark(Figure::Listing(modules).c_str(),
-                                     [&folder, &program, modules](benchmark::State& state) {
-                                         ProgramListing(state, folder, program, modules);
-                                     })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(Iterations(modules));
-        benchmark::RegisterBenchmark(Figure::ListingReference(modules).c_str(),
-                                     [&folder, modules](benchmark::State& state) {
-                                         ReferenceListing(state, folder, modules);
-                                     })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(Iterations(modules));
+    for (const char* locale : Figure::ListingLocales) {
+        for (const int modules : Figure::ListingSizes) {
+            benchmark::RegisterBenchmark(
+                Figure::Listing(modules, locale).c_str(),
+                [&folder, &program, modules, locale](benchmark::State& state) {
+                    ProgramListing(state, folder, program, modules, locale);
+                })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(Iterations(modules));
+            benchmark::RegisterBenchmark(Figure::ListingReference(modules, locale).c_str(),
+                                         [&folder, modules, locale](benchmark::State& state) {
+                                             ReferenceListing(state, folder, modules, locale);
+                                         })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(Iterations(modules));
+            benchmark::RegisterBenchmark(Figure::ListingPeak(modules, locale).c_str(),
+                                         [&folder, modules, locale](benchmark::State& state) {
+                                             ListingPeak(state, folder, modules, locale);
+                                         })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(1);
+        }
     }
 }

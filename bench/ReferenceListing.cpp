@@ -13,13 +13,13 @@ const QString OutputFileName = QStringLiteral("reference.txt");
 const QString Pipeline = QStringLiteral(
     "LC_ALL=C awk '/^-----/ { skip = 1; next } skip { skip = 0; next } /^Name/ { next } "
     "{ printf \"%s;%s;%d  KB;\\r\\n\", $1, $2, int($3 / 1024 + 0.5) }' %1 "
-    "| LC_ALL=C sort -f > %2");
+    "| LC_ALL=%3 sort -f > %2");
 
 } // namespace
 
-bool RunReferenceListing() {
+bool RunReferenceListing(const QString& locale) {
     return RunToEnd(QStringLiteral("sh"),
-                    {QStringLiteral("-c"), Pipeline.arg(CaptureFileName, OutputFileName)})
+                    {QStringLiteral("-c"), Pipeline.arg(CaptureFileName, OutputFileName, locale)})
         .has_value();
 }
 

@@ -68,19 +68,36 @@ void Row(const std::array<std::string, ColumnWidths.size()>& cells) {
     std::printf("%s\n", cells.back().c_str());
 }
 
+// Each size in each locale, its peak memory beside its time; 100,000 modules against the
+// reference, 1,000,000 against a time and a memory limit of their own.
 void ListingRows(const FigureReporter& figures) {
-    constexpr int SmallestTargeted = 10000;
-    constexpr double ListingLimit = 1.0;
-    for (const int modules : Figure::ListingSizes) {
-        const Value program = figures.Seconds(Figure::Listing(modules));
-        const Value ratio = Ratio(program, figures.Seconds(Figure::ListingReference(modules)));
-        const std::string perModule =
-            program ? Format(" (%.2f us/module)", *program * 1e6 / modules) : "";
-        const bool targeted = modules >= SmallestTargeted;
-        Row({"Listing, " + Grouped(modules) + " modules", Duration(program) + perModule,
-             Duration(figures.Seconds(Figure::ListingReference(modules))), RatioText(ratio),
-             targeted ? Format("<= %.1f", ListingLimit) : "-",
-             targeted ? Verdict(ratio, ListingLimit) : "-"});
+    constexpr int TargetedAgainstReference = 100000;
+    constexpr int Largest = 1000000;
+    constexpr double LargestSeconds = 3;
+    constexpr double LargestMegabytes = 250;
+    for (const std::string locale : Figure::ListingLocales) {
+        const double limit = locale == Figure::ListingLocales[0] ? 0.75 : 1.0;
+        for (const int modules : Figure::ListingSizes) {
+            const Value program = figures.Seconds(Figure::Listing(modules, locale));
+            const Value reference = figures.Seconds(Figure::ListingReference(modules, locale));
+            const Value peak =
+                figures.Counter(Figure::ListingPeak(modules, locale), Figure::PeakMegabytes);
+            const Value ratio = Ratio(program, reference);
+            const std::string label = "Listing, " + Grouped(modules) + ", " + locale;
+            const std::string measured = Duration(program) + ", " + Megabytes(peak);
+            if (modules == TargetedAgainstReference) {
+                Row({label, measured, Duration(reference), RatioText(ratio),
+                     Format("<= %.2f", limit), Verdict(ratio, limit)});
+            } else if (modules == Largest) {
+                const bool met =
+                    program && peak && *program <= LargestSeconds && *peak < LargestMegabytes;
+                Row({label, measured, Duration(reference), RatioText(ratio),
+                     Format("<= %.0f s", LargestSeconds) + Format(", < %.0f MB", LargestMegabytes),
+                     program && peak ? (met ? "met" : "MISSED") : NotMeasured});
+            } else {
+                Row({label, measured, Duration(reference), RatioText(ratio), "-", "-"});
+            }
+        }
     }
 }
 
@@ -127,7 +144,7 @@ void RemovalRow(const FigureReporter& figures) {
 }
 
 void MemoryRow(const FigureReporter& figures) {
-    constexpr double LimitMegabytes = 150;
+    constexpr double LimitMegabytes = 40;
     const Value peak = figures.Counter(Figure::PeakMemory, Figure::PeakMegabytes);
     const Value floor = figures.Counter(Figure::PeakMemoryFloor, Figure::PeakMegabytes);
     Row({"Peak memory, 100,000-module list", Megabytes(peak), Megabytes(floor), "-",

@@ -5,6 +5,7 @@
 #include "base/LocalText.h"
 
 #include <QIODevice>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -233,10 +234,30 @@ char FoldAscii(char c) {
     return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
 }
 
+// Eight ASCII bytes read as one big-endian number, capitals made small in all of them at once.
+quint64 FoldedWord(const char* bytes) {
+    quint64 word;
+    std::memcpy(&word, bytes, sizeof word);
+    word = qFromBigEndian(word);
+    constexpr quint64 Ones = 0x0101010101010101u;
+    constexpr quint64 HighBits = 0x8080808080808080u;
+    // A byte's high bit is set where it is at least 'A', and where it is beyond 'Z'.
+    const quint64 fromA = word + Ones * (0x80 - 'A');
+    const quint64 beyondZ = word + Ones * (0x7f - 'Z');
+    return word | ((fromA & ~beyondZ & HighBits) >> 2);
+}
+
 // The C locale's order of ASCII lines: their bytes with capitals made small.
 int CompareFolded(QByteArrayView a, QByteArrayView b) {
     const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
+    qsizetype i = 0;
+    for (; i + qsizetype(sizeof(quint64)) <= common; i += qsizetype(sizeof(quint64))) {
+        const quint64 x = FoldedWord(a.data() + i);
+        const quint64 y = FoldedWord(b.data() + i);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    for (; i < common; ++i) {
         const uchar x = uchar(FoldAscii(a[i]));
         const uchar y = uchar(FoldAscii(b[i]));
         if (x != y)
