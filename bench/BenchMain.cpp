@@ -3,9 +3,11 @@
 #include "FigureReporter.h"
 #include "ListingBenchmarks.h"
 #include "ProcessBenchmarks.h"
+#include "PromptBenchmarks.h"
 #include "RemovalBenchmarks.h"
 #include "TargetTable.h"
 #include "WindowActions.h"
+#include "XvfbDisplay.h"
 #include "support/ProgramFixture.h"
 
 #include <QApplication>
@@ -36,6 +38,8 @@ int main(int argc, char* argv[]) {
     RegisterListingBenchmarks(folder, program);
     RegisterProcessBenchmarks(folder);
     RegisterRemovalBenchmarks();
+    XvfbDisplay display;
+    RegisterPromptBenchmarks(display);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintTargetTable(reporter);

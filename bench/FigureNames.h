@@ -21,9 +21,12 @@ inline std::string ListingPeak(int modules, const std::string& locale) {
     return "PeakMemory/listing/" + locale + "/" + std::to_string(modules);
 }
 inline const std::string Startup = "Startup/program";
-inline const std::string StartupFloor = "Startup/minimal_window";
+inline const std::string StartupFloor = "Startup/bare_window";
 inline const std::string StartupInstructions = "StartupInstructions/program";
-inline const std::string StartupInstructionsFloor = "StartupInstructions/minimal_window";
+inline const std::string StartupInstructionsFloor = "StartupInstructions/bare_window";
+inline const std::string PromptPaint = "FirstPaint/xvfb";
+inline const std::string PromptPaintMilliseconds = "prompt_ms";
+inline const std::string BareWindowPaintMilliseconds = "bare_window_ms";
 inline const std::string ToolRun = "ToolRun/RunJavaLoader";
 inline const std::string BareSpawn = "ToolRun/bare_spawn";
 inline const std::string PeakMemory = "PeakMemory/listing_" + std::to_string(PeakMemoryModules);

@@ -5,6 +5,7 @@
 #include "RunUntil.h"
 #include "WindowActions.h"
 #include "base/ApplicationTitle.h"
+#include "ui/ApplicationLook.h"
 #include "ui/ProgramWindows.h"
 #include "workfolder/FolderGate.h"
 
@@ -33,6 +34,7 @@ QByteArray PeakResidentKilobytes() {
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(ApplicationTitle);
+    SetUpApplicationLook();
     const QStringList arguments = QCoreApplication::arguments();
     const bool listing = arguments.value(1) == QStringLiteral("--listing");
     const int modules = arguments.value(2).toInt();

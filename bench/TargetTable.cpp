@@ -126,12 +126,33 @@ std::string Instructions(const Value& count) {
     return count ? Format("%.1f M", *count / 1e6) : "skipped";
 }
 
-// Start-up counted in instructions: steadier than its time on a shared machine, and without a
-// target of its own.
+// Start-up counted in instructions: steadier than its time on a shared machine, so the target is
+// set on it.
 void InstructionRow(const FigureReporter& figures) {
+    constexpr double Limit = 1.3;
     const Value program = figures.Counter(Figure::StartupInstructions, Figure::Instructions);
     const Value floor = figures.Counter(Figure::StartupInstructionsFloor, Figure::Instructions);
+    const Value ratio = Ratio(program, floor);
     Row({"Start-up, instructions (callgrind)", Instructions(program), Instructions(floor),
+         RatioText(ratio), Format("<= %.1f", Limit), Verdict(ratio, Limit)});
+}
+
+// The password prompt's first paint on Xvfb from the exec, against the bare window's: medians.
+void PromptPaintRow(const FigureReporter& figures) {
+    constexpr double Limit = 1.5;
+    const auto seconds = [&](const std::string& counter) -> Value {
+        const Value milliseconds = figures.Counter(Figure::PromptPaint, counter);
+        return milliseconds ? Value(*milliseconds / 1e3) : std::nullopt;
+    };
+    RatioRow("Exec to the prompt painted (Xvfb)", seconds(Figure::PromptPaintMilliseconds),
+             seconds(Figure::BareWindowPaintMilliseconds), Limit);
+}
+
+// The start-up's time, without a target: on a shared machine it follows the load.
+void StartupTimeRow(const FigureReporter& figures) {
+    const Value program = figures.Seconds(Figure::Startup);
+    const Value floor = figures.Seconds(Figure::StartupFloor);
+    Row({"Start-up to OS version shown", Duration(program), Duration(floor),
          RatioText(Ratio(program, floor)), "-", "-"});
 }
 
@@ -162,17 +183,21 @@ void PrintTargetTable(const FigureReporter& figures) {
     Row(rule);
     ListingRows(figures);
     GrowthRow(figures);
-    RatioRow("Start-up to OS version shown", figures.Seconds(Figure::Startup),
-             figures.Seconds(Figure::StartupFloor), 1.3);
+    StartupTimeRow(figures);
     InstructionRow(figures);
+    PromptPaintRow(figures);
     RatioRow("One tool run (settime)", figures.Seconds(Figure::ToolRun),
              figures.Seconds(Figure::BareSpawn), 1.2);
     MemoryRow(figures);
     RemovalRow(figures);
     std::printf("\nBaselines: listing = awk | LC_ALL=C sort -f on the same capture into a file;\n"
-                "start-up = a Qt Widgets program that shows one empty window, timed, and counted\n"
-                "in instructions from start to end by valgrind --tool=callgrind (skipped without\n"
-                "valgrind); tool run = QProcess start and waitForFinished of the same stand-in\n"
+                "start-up = a bare Qt window with a menu bar, a label and a status bar, one text\n"
+                "each in the program's fonts, painted once, timed, and counted in instructions\n"
+                "from start to end by valgrind --tool=callgrind (skipped without valgrind);\n"
+                "prompt painted = the program on Xvfb with the simulated tool, from the exec to\n"
+                "the end of the password prompt's first paint, against that bare window's first\n"
+                "paint, medians of 21 runs each in turn (skipped without Xvfb); tool run = "
+                "QProcess start and waitForFinished of the same stand-in\n"
                 "tool; peak memory = the program started without a listing; removal = the whole\n"
                 "removal of a 40 KB module with an earlier copy (save, flushes, erase, listing)\n"
                 "against the simulated tool on the build folder's disk, its flushes timed alone.\n"

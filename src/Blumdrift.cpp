@@ -1,6 +1,7 @@
 #include "base/AppError.h"
 #include "base/ApplicationTitle.h"
 #include "copies/CopyRecovery.h"
+#include "ui/ApplicationLook.h"
 #include "ui/ProgramWindows.h"
 #include "ui/WidgetDialogs.h"
 #include "workfolder/FolderGate.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(ApplicationTitle);
     // Lets the desktop match the window to the menu entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("org.blumdrift.Blumdrift"));
+    SetUpApplicationLook();
     WidgetDialogs dialogs;
     // The folder the program was started in, held with its lock until the program ends: nothing
     // below reads the process's current directory again or meets another Blumdrift's files.

@@ -23,6 +23,9 @@ TForm1::TForm1(UserDialogs& dialogs, ShellLauncher& shell, const FolderGate& fol
                std::chrono::milliseconds toolWaitLimit)
     : m_dialogs(dialogs), m_shell(shell), m_folder(folder),
       m_runner(dialogs, folder, toolWaitLimit) {
+    // The password prompt is the first thing the user sees and needs nothing of this window, which
+    // is not shown before it is answered: the window is built once the prompt has been answered.
+    AskDevicePassword(m_dialogs, m_runner.Session());
     BuildFrame();
     BuildPages();
     BuildButtons();
@@ -74,7 +77,6 @@ void TForm1::FormCreate(QObject*) {
     SetRunTimeLabelTexts();
     SetUpStatusBar();
     FirstActivation = true;
-    AskDevicePassword(m_dialogs, m_runner.Session());
 }
 
 void TForm1::SetUpStatusBar() {

@@ -1,7 +1,9 @@
 #include "ui/controls/FileIcon.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 #include <memory>
@@ -11,6 +13,14 @@ namespace {
 
 int Area(QSize size) {
     return size.width() * size.height();
+}
+
+// Read as the format its name says: QIcon::addFile guesses the format from the content, which
+// loads every image-format plug-in the first time.
+QPixmap ReadPicture(const QString& path) {
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }
 
 class FileIconEngine : public QIconEngine {
@@ -49,7 +59,7 @@ public:
         const qsizetype best = BestMatch(size);
         QIcon& loaded = m_loaded[std::size_t(best)];
         if (loaded.isNull())
-            loaded.addFile(m_files[best].path, m_files[best].size);
+            loaded.addPixmap(ReadPicture(m_files[best].path));
         return loaded.pixmap(size, 1.0, mode, state);
     }
 

@@ -1,0 +1,73 @@
+// What the application gives every window before the first is made: the program's icon on
+// windows that set none (the password prompt, the About window, parentless boxes), and a style
+// that reads the menu bar's extension picture only when it is drawn, then as Qt's own style does.
+#include "ui/Appearance.h"
+#include "ui/ApplicationLook.h"
+#include "ui/controls/DeferredIcon.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+class TestApplicationLook : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void everyWindowShowsTheProgramIcon();
+    void readsTheExtensionPictureOnlyWhenDrawnThenAsQtDoes();
+    void makesADeferredIconOnceForAllItsCopies();
+};
+
+void TestApplicationLook::initTestCase() {
+    SetUpApplicationLook();
+}
+
+void TestApplicationLook::everyWindowShowsTheProgramIcon() {
+    const QImage expected = ProgramIcon().pixmap(48).toImage();
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral("text"));
+    QWidget window;
+    for (const QWidget* shown : {static_cast<QWidget*>(&box), &window})
+        QCOMPARE(shown->windowIcon().pixmap(48).toImage(), expected);
+}
+
+void TestApplicationLook::readsTheExtensionPictureOnlyWhenDrawnThenAsQtDoes() {
+    QMainWindow window;
+    auto* extension = window.menuBar()->findChild<QToolButton*>();
+    QVERIFY(extension);
+    const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
+    QVERIFY(style);
+    const std::unique_ptr<QStyle> qtStyle(QStyleFactory::create(style->baseStyle()->name()));
+    QVERIFY(qtStyle);
+    const QIcon expected =
+        qtStyle->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, extension);
+    QVERIFY(!extension->icon().isNull());
+    QCOMPARE(extension->icon().availableSizes(), expected.availableSizes());
+    for (int side : {8, 16, 32})
+        QCOMPARE(extension->icon().pixmap(side).toImage(), expected.pixmap(side).toImage());
+    QCOMPARE(QApplication::style()->standardIcon(QStyle::SP_DialogOkButton).pixmap(16).toImage(),
+             qtStyle->standardIcon(QStyle::SP_DialogOkButton).pixmap(16).toImage());
+}
+
+void TestApplicationLook::makesADeferredIconOnceForAllItsCopies() {
+    int made = 0;
+    const QIcon icon = DeferredIcon([&made] {
+        ++made;
+        return ProgramIcon();
+    });
+    const QIcon copy = icon;
+    QVERIFY(!copy.isNull());
+    QCOMPARE(made, 0);
+    QCOMPARE(copy.pixmap(32).toImage(), ProgramIcon().pixmap(32).toImage());
+    QCOMPARE(icon.actualSize(QSize(20, 20)), ProgramIcon().actualSize(QSize(20, 20)));
+    QCOMPARE(made, 1);
+}
+
+QTEST_MAIN(TestApplicationLook)
+#include "tst_ApplicationLook.moc"
