@@ -68,7 +68,8 @@ double Contrast(const QColor& a, const QColor& b) {
         return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
                0.0722 * linear(colour.blueF());
     };
-    const auto [darker, lighter] = std::minmax(luminance(a), luminance(b));
+    // The initializer list's form returns values: the pair form would refer to temporaries.
+    const auto [darker, lighter] = std::minmax({luminance(a), luminance(b)});
     return (lighter + 0.05) / (darker + 0.05);
 }
 
@@ -236,7 +237,7 @@ void TestAccessibility::darkPaletteLeavesEveryPageReadable() {
                 unreadable << control->objectName();
         }
     }
-    QCOMPARE(unreadable, QStringList());
+    QVERIFY2(unreadable.isEmpty(), qPrintable(u"Unreadable: "_s + unreadable.join(u", ")));
 }
 
 QTEST_MAIN(TestAccessibility)
