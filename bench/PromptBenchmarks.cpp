@@ -64,13 +64,19 @@ double Median(std::vector<double> values) {
 void PromptPaints(benchmark::State& state, XvfbDisplay& display) {
     const QString name = display.Name();
     QTemporaryDir folder;
-    if (name.isEmpty() || !folder.isValid() ||
+    QTemporaryDir home;
+    if (name.isEmpty() || !folder.isValid() || !home.isValid() ||
         !QFile::copy(QStringLiteral(BENCH_SIM_PATH), folder.filePath(ToolFileName))) {
         state.SkipWithError(name.isEmpty() ? "Xvfb is not installed or did not start"
                                            : "no working folder with the simulated tool");
         return;
     }
+    // A home of their own, as a new account has: what other programs left in this one's (icons
+    // installed for the user, settings) would change what the prompt's look-ups find.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        environment.remove(QString::fromLatin1(variable));
+    environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("DISPLAY"), name);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(BENCH_FIRST_PAINT_PROBE_PATH));

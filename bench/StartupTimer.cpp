@@ -1,4 +1,4 @@
-// Times the program's start-up against the empty window where the benchmarks cannot be built
+// Times the program's start-up against the bare window where the benchmarks cannot be built
 // (the Windows build, under Wine): both started in the current directory, in turn, RUNS times
 // each after one run each that is not counted (it reads the libraries from disk), with the same
 // ARGUMENTS; prints the wall-clock mean of each and their ratio.
@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
     }
     const double program = seconds[0] / runs * 1e3;
     const double window = seconds[1] / runs * 1e3;
-    std::printf("Start-up to OS version shown: %.1f ms, empty window %.1f ms, ratio %.2f "
+    std::printf("Start-up to OS version shown: %.1f ms, bare window %.1f ms, ratio %.2f "
                 "(wall-clock means of %d runs each)\n",
                 program, window, program / window, runs);
     return 0;

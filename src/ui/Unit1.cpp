@@ -41,7 +41,9 @@ TForm1::~TForm1() = default;
 void TForm1::BuildFrame() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Blumdrift"));
-    setWindowIcon(ProgramIcon());
+    // The application's icon where the program set one, so that the windows share its pictures
+    // and each is read once.
+    setWindowIcon(QApplication::windowIcon().isNull() ? ProgramIcon() : QApplication::windowIcon());
     setFont(WindowFont());
     QPalette buttonFace = palette();
     buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
