@@ -13,5 +13,6 @@ struct IconFile {
 
 // The icon drawn from these files as QIcon::addFile would make it, except that a file is read only
 // when a pixmap is first asked of it: Qt 6.4 decodes every file as it is added, which the window
-// and menu pictures cost at start-up before anything shows them.
+// and menu pictures cost at start-up before anything shows them. A file is read as the format
+// its name says, which loads no image-format plug-in.
 QIcon FileIcon(QList<IconFile> files);
