@@ -23,7 +23,7 @@ QByteArray CaseFolded(const QByteArray& record) {
     return nul < 0 ? folded : folded.first(nul);
 }
 
-QList<QByteArray> Lines(const ModuleList& records) {
+template <typename List> QList<QByteArray> Lines(const List& records) {
     QList<QByteArray> lines;
     for (qsizetype i = 0; i < records.Count(); ++i)
         lines << records.Line(i).toByteArray();
@@ -33,10 +33,14 @@ QList<QByteArray> Lines(const ModuleList& records) {
 // The sorted record file holds the same records, each with its line end, in folded order.
 void CheckSorting(const ModuleList& parsed) {
     QList<QByteArray> records = Lines(parsed);
-    const ModuleList sortedList = SortRecords(parsed, QLocale::c());
+    const OrderedModuleList sortedList = SortRecords(parsed, QLocale::c());
     QList<QByteArray> sorted = Lines(sortedList);
-    Require(sortedList.Bytes().size() == parsed.Bytes().size());
-    Require(sortedList.Bytes() == (sorted.isEmpty() ? QByteArray() : sorted.join("\r\n") + "\r\n"));
+    QByteArray recordFile;
+    RecordFilePieces pieces(sortedList);
+    for (QByteArrayView piece; !(piece = pieces()).isEmpty();)
+        recordFile += piece;
+    Require(recordFile.size() == parsed.Bytes().size());
+    Require(recordFile == (sorted.isEmpty() ? QByteArray() : sorted.join("\r\n") + "\r\n"));
     for (qsizetype i = 1; i < sorted.size(); ++i)
         Require(CaseFolded(sorted[i - 1]) <= CaseFolded(sorted[i]));
     std::sort(records.begin(), records.end());

@@ -2,8 +2,6 @@
 
 #include "base/LocalText.h"
 
-#include <limits>
-
 void ModuleList::Reserve(qsizetype records, qsizetype bytes) {
     m_records.reserve(size_t(records));
     m_bytes.reserve(bytes);
@@ -12,9 +10,9 @@ void ModuleList::Reserve(qsizetype records, qsizetype bytes) {
 void ModuleList::StartRecord(QByteArrayView name, QByteArrayView version) {
     const qsizetype start = m_bytes.size();
     m_bytes.append(name).append(';');
-    const qsizetype secondAt = m_bytes.size();
+    const qsizetype secondAt = m_bytes.size() - start;
     m_bytes.append(version).append(';');
-    m_records.push_back({start, secondAt, m_bytes.size()});
+    m_records.push_back({start, quint32(secondAt), quint32(m_bytes.size() - start)});
 }
 
 void ModuleList::FinishRecord() {
@@ -25,15 +23,6 @@ void ModuleList::Append(QByteArrayView name, QByteArrayView version, QByteArrayV
     StartRecord(name, version);
     m_bytes.append(sizeText);
     FinishRecord();
-}
-
-void ModuleList::AppendRecordOf(const ModuleList& other, qsizetype record) {
-    const Record& from = other.m_records[size_t(record)];
-    const qsizetype start = m_bytes.size();
-    m_bytes.append(
-        QByteArrayView(other.m_bytes).sliced(from.start, other.End(record) + 2 - from.start));
-    m_records.push_back(
-        {start, start + (from.secondAt - from.start), start + (from.thirdAt - from.start)});
 }
 
 qsizetype ModuleList::End(qsizetype record) const {
@@ -47,21 +36,21 @@ QByteArrayView ModuleList::Line(qsizetype record) const {
     return QByteArrayView(m_bytes).sliced(start, End(record) - start);
 }
 
+QByteArrayView ModuleList::LineWithEnd(qsizetype record) const {
+    const qsizetype start = m_records[size_t(record)].start;
+    return QByteArrayView(m_bytes).sliced(start, End(record) + 2 - start);
+}
+
 QByteArrayView ModuleList::Field(qsizetype record, int field) const {
     if (field < 0 || field > 2)
         return {};
     const Record& at = m_records[size_t(record)];
-    const qsizetype starts[] = {at.start, at.secondAt, at.thirdAt, End(record)};
+    const qsizetype starts[] = {at.start, at.start + at.secondAt, at.start + at.thirdAt,
+                                End(record)};
     return QByteArrayView(m_bytes).sliced(starts[field], starts[field + 1] - starts[field] - 1);
 }
 
-int ModuleList::RowCount() const {
-    return int(std::min<qsizetype>(Count(), std::numeric_limits<int>::max()));
-}
-
-QString ModuleList::Cell(int row, int column) const {
-    if (row < 0 || row >= Count())
-        return {};
-    const QByteArrayView field = Field(row, column);
-    return column == 0 ? FromLocal8BitExact(field) : FromLocal8Bit(field);
+QString ModuleList::Cell(qsizetype record, int field) const {
+    const QByteArrayView text = Field(record, field);
+    return field == 0 ? FromLocal8BitExact(text) : FromLocal8Bit(text);
 }

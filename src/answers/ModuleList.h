@@ -1,16 +1,15 @@
 #pragma once
 
-#include "operations/GridRow.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <vector>
 
 // The records of a listing in one buffer, laid out as the record file holds them: each record
 // "name;version;size text;" followed by CR LF, in the user's 8-bit code page, the name and the
 // version exactly the bytes the tool printed. Where each record's fields start is kept beside
 // it, so a field holding ';' stays whole.
-class ModuleList final : public GridRows {
+class ModuleList {
 public:
     // Room for this many records of this many bytes in all, line ends included.
     void Reserve(qsizetype records, qsizetype bytes);
@@ -19,28 +18,29 @@ public:
     void StartRecord(QByteArrayView name, QByteArrayView version);
     void FinishRecord();
     void Append(QByteArrayView name, QByteArrayView version, QByteArrayView sizeText);
-    // The record of another list, as it stands.
-    void AppendRecordOf(const ModuleList& other, qsizetype record);
 
     qsizetype Count() const { return qsizetype(m_records.size()); }
     // The record without its line end.
     QByteArrayView Line(qsizetype record) const;
     // Fields 0 to 2 of a record; empty for any other number.
     QByteArrayView Field(qsizetype record, int field) const;
-    // Every record with its line end: what the record file holds.
+    // The record with its line end.
+    QByteArrayView LineWithEnd(qsizetype record) const;
+    // Every record with its line end, in the order parsed.
     const QByteArray& Bytes() const { return m_bytes; }
     QByteArray& Bytes() { return m_bytes; }
 
-    // GridRows: the name's text holds its bytes exactly (FromLocal8BitExact), for the save and
-    // the erase to pass back.
-    int RowCount() const override;
-    QString Cell(int row, int column) const override;
+    // Field 0 to 2 as the grid shows it: the name's text holds its bytes exactly
+    // (FromLocal8BitExact), for the save and the erase to pass back.
+    QString Cell(qsizetype record, int field) const;
 
 private:
+    // Where the version and the size text start, counted from the record's start: a listing
+    // whose name and version fill 4 GiB is no listing.
     struct Record {
         qsizetype start;
-        qsizetype secondAt;
-        qsizetype thirdAt;
+        quint32 secondAt;
+        quint32 thirdAt;
     };
 
     qsizetype End(qsizetype record) const;

@@ -131,25 +131,27 @@ void SizeFormatter::AppendTo(QByteArray& text, QByteArrayView byteCount) const {
 
 namespace {
 
-constexpr qint64 BlockSize = 1 << 20;
+// Large enough that reading costs few calls, small beside the records of a long listing.
+constexpr qsizetype BlockSize = qsizetype{256} * 1024;
 // How much longer than its module line a record may be, in all but exotic locales: the size text
 // can be longer than the byte count it is made of. Room reserved and never used costs nothing.
 constexpr qsizetype RecordGrowth = 24;
 
 // Calls visit with each line of the device, without its end, reading a block at a time.
 template <typename Visit> void ForEachLineInBlocks(QIODevice& device, Visit visit) {
-    QByteArray block;
+    QByteArray block(BlockSize, Qt::Uninitialized);
     qsizetype kept = 0;
     for (;;) {
-        block.resize(kept + BlockSize);
-        const qint64 read = device.read(block.data() + kept, BlockSize);
+        // A line longer than the block makes it larger.
+        if (kept == block.size())
+            block.resize(2 * block.size());
+        const qint64 read = device.read(block.data() + kept, block.size() - kept);
         if (read <= 0) {
             if (kept > 0)
                 visit(WithoutLineEnd(QByteArrayView(block).first(kept)));
             return;
         }
-        block.resize(kept + qsizetype(read));
-        QByteArrayView rest(block);
+        QByteArrayView rest = QByteArrayView(block).first(kept + qsizetype(read));
         // The part kept from the block before holds no line end.
         qsizetype end = rest.indexOf('\n', kept);
         while (end >= 0) {
@@ -209,10 +211,16 @@ ModuleList ParseModuleListing(QIODevice& listing, const QLocale& locale,
 namespace {
 
 // A record's place in the sort: the first bytes of its key as one number, which settles most
-// comparisons without looking at the keys themselves.
+// comparisons without looking at the keys themselves, and the record's number (a listing of
+// 2^32 records would not fit in memory). Kept in halves, so that an entry takes 12 bytes.
 struct SortEntry {
-    quint64 prefix;
-    qsizetype record;
+    SortEntry(quint64 prefix, qsizetype number)
+        : prefixHigh(quint32(prefix >> 32)), prefixLow(quint32(prefix)), record(quint32(number)) {}
+    quint64 Prefix() const { return quint64(prefixHigh) << 32 | prefixLow; }
+
+    quint32 prefixHigh;
+    quint32 prefixLow;
+    quint32 record;
 };
 
 constexpr size_t PrefixBytes = sizeof(quint64);
@@ -273,84 +281,60 @@ quint64 FoldedPrefix(QByteArrayView line) {
     return KeyPrefix(QByteArrayView(folded, length));
 }
 
-// Every record's key in one buffer.
-class KeyBuffer {
+// Every record's key (bytes in a QByteArray, text in a QString) in one buffer, made in the order
+// of the records.
+template <typename Buffer, typename View> class KeyBuffer {
 public:
-    KeyBuffer(qsizetype records, qsizetype bytes) {
+    KeyBuffer(qsizetype records, qsizetype size) {
         m_starts.reserve(size_t(records) + 1);
         m_starts.push_back(0);
-        m_bytes.reserve(bytes);
+        m_keys.reserve(size);
     }
-    QByteArray& Bytes() { return m_bytes; }
-    void EndKey() { m_starts.push_back(m_bytes.size()); }
-    QByteArrayView Key(qsizetype record) const {
+    Buffer& Keys() { return m_keys; }
+    void EndKey() { m_starts.push_back(m_keys.size()); }
+    View Key(qsizetype record) const {
         const qsizetype start = m_starts[size_t(record)];
-        return QByteArrayView(m_bytes).sliced(start, m_starts[size_t(record) + 1] - start);
+        return View(m_keys).sliced(start, m_starts[size_t(record) + 1] - start);
     }
 
 private:
-    QByteArray m_bytes;
+    Buffer m_keys;
     std::vector<qsizetype> m_starts;
 };
 
-// Sorts runs of entries one at a time, then merges them, letting others run in between.
-template <typename Less> void SortInRuns(std::vector<SortEntry>& entries, Less less, Pacer& pacer) {
-    constexpr size_t Run = 1 << 14;
-    const size_t count = entries.size();
-    for (size_t from = 0; from < count; from += Run) {
-        std::sort(entries.begin() + qsizetype(from),
-                  entries.begin() + qsizetype(std::min(from + Run, count)), less);
-        pacer.Pause();
-    }
-    if (count <= Run)
-        return;
-    std::vector<SortEntry> merged(count);
-    for (size_t width = Run; width < count; width *= 2) {
-        for (size_t from = 0; from < count; from += 2 * width) {
-            const auto first = entries.begin() + qsizetype(from);
-            const auto middle = entries.begin() + qsizetype(std::min(from + width, count));
-            const auto last = entries.begin() + qsizetype(std::min(from + 2 * width, count));
-            std::merge(first, middle, middle, last, merged.begin() + qsizetype(from), less);
-            pacer.Pause();
-        }
-        entries.swap(merged);
-    }
-}
-
-// The records in the order of their entries' prefixes, then of compareKeys, then of their bytes.
+// The record numbers in the order of their entries' prefixes, then of compareKeys, then of the
+// records' bytes.
 template <typename CompareKeys>
-ModuleList Ordered(const ModuleList& records, std::vector<SortEntry> entries,
-                   CompareKeys compareKeys, Pacer& pacer) {
-    SortInRuns(
-        entries,
-        [&](const SortEntry& a, const SortEntry& b) {
-            if (a.prefix != b.prefix)
-                return a.prefix < b.prefix;
-            const int byKey = compareKeys(a.record, b.record);
-            return byKey != 0 ? byKey < 0
-                              : CompareBytes(records.Line(a.record), records.Line(b.record)) < 0;
-        },
-        pacer);
-    ModuleList sorted;
-    sorted.Reserve(records.Count(), records.Bytes().size());
-    for (const SortEntry& entry : entries) {
-        sorted.AppendRecordOf(records, entry.record);
+std::vector<quint32> Ordered(const ModuleList& records, std::vector<SortEntry> entries,
+                             CompareKeys compareKeys, Pacer& pacer) {
+    // The sort lets others run from within its comparisons, which touch nothing the window
+    // reads: sorted in one piece, the entries need no second buffer to be merged in.
+    std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
         pacer.Step();
-    }
-    return sorted;
+        if (a.Prefix() != b.Prefix())
+            return a.Prefix() < b.Prefix();
+        const int byKey = compareKeys(a.record, b.record);
+        return byKey != 0 ? byKey < 0
+                          : CompareBytes(records.Line(a.record), records.Line(b.record)) < 0;
+    });
+    std::vector<quint32> order;
+    order.reserve(entries.size());
+    for (const SortEntry& entry : entries)
+        order.push_back(entry.record);
+    return order;
 }
 
 // Entries and the order for keys made once per record into one buffer by makeKey.
 template <typename MakeKey>
-ModuleList OrderedByKeys(const ModuleList& records, MakeKey makeKey, Pacer& pacer) {
-    KeyBuffer keys(records.Count(), 2 * records.Bytes().size());
+std::vector<quint32> OrderedByKeys(const ModuleList& records, MakeKey makeKey, Pacer& pacer) {
+    KeyBuffer<QByteArray, QByteArrayView> keys(records.Count(), 2 * records.Bytes().size());
     std::vector<SortEntry> entries;
     entries.reserve(size_t(records.Count()));
     for (qsizetype i = 0; i < records.Count(); ++i) {
-        const qsizetype start = keys.Bytes().size();
-        makeKey(records.Line(i), keys.Bytes());
+        const qsizetype start = keys.Keys().size();
+        makeKey(records.Line(i), keys.Keys());
         keys.EndKey();
-        entries.push_back({KeyPrefix(QByteArrayView(keys.Bytes()).sliced(start)), i});
+        entries.emplace_back(KeyPrefix(QByteArrayView(keys.Keys()).sliced(start)), i);
         pacer.Step();
     }
     return Ordered(
@@ -443,9 +427,9 @@ private:
 
 } // namespace
 
-ModuleList SortRecords(const ModuleList& records, const QLocale& locale,
-                       const LetOthersRun& letOthersRun) {
-    Pacer pacer(letOthersRun);
+namespace {
+
+std::vector<quint32> SortOrder(const ModuleList& records, const QLocale& locale, Pacer& pacer) {
     // The C locale's collator compares code points and ignores the case setting.
     if (locale.language() == QLocale::C) {
         bool allAscii = true;
@@ -456,7 +440,7 @@ ModuleList SortRecords(const ModuleList& records, const QLocale& locale,
             std::vector<SortEntry> entries;
             entries.reserve(size_t(records.Count()));
             for (qsizetype i = 0; i < records.Count(); ++i)
-                entries.push_back({FoldedPrefix(records.Line(i)), i});
+                entries.emplace_back(FoldedPrefix(records.Line(i)), i);
             return Ordered(
                 records, std::move(entries),
                 [&records](qsizetype a, qsizetype b) {
@@ -468,23 +452,22 @@ ModuleList SortRecords(const ModuleList& records, const QLocale& locale,
     }
 #ifdef Q_OS_WIN
     // Without ICU, Qt's sort keys on Windows hold uninitialised bytes after the system's key, so
-    // two equal texts need not compare equal: the system's comparison is used directly.
+    // two equal texts need not compare equal: the system's comparison is used directly, on the
+    // lines' texts held in one buffer.
     QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<QString> texts;
-    texts.reserve(size_t(records.Count()));
+    KeyBuffer<QString, QStringView> texts(records.Count(), records.Bytes().size());
     std::vector<SortEntry> entries;
     entries.reserve(size_t(records.Count()));
     for (qsizetype i = 0; i < records.Count(); ++i) {
-        texts.push_back(FromLocal8Bit(records.Line(i)));
-        entries.push_back({0, i});
+        texts.Keys().append(FromLocal8Bit(records.Line(i)));
+        texts.EndKey();
+        entries.emplace_back(0, i);
         pacer.Step();
     }
     return Ordered(
         records, std::move(entries),
-        [&](qsizetype a, qsizetype b) {
-            return collator.compare(texts[size_t(a)], texts[size_t(b)]);
-        },
+        [&](qsizetype a, qsizetype b) { return collator.compare(texts.Key(a), texts.Key(b)); },
         pacer);
 #else
     CaseInsensitiveCollation collation(locale);
@@ -493,4 +476,13 @@ ModuleList SortRecords(const ModuleList& records, const QLocale& locale,
         [&collation](QByteArrayView line, QByteArray& keys) { collation.AppendKey(line, keys); },
         pacer);
 #endif
+}
+
+} // namespace
+
+OrderedModuleList SortRecords(ModuleList records, const QLocale& locale,
+                              const LetOthersRun& letOthersRun) {
+    Pacer pacer(letOthersRun);
+    std::vector<quint32> order = SortOrder(records, locale, pacer);
+    return OrderedModuleList(std::move(records), std::move(order));
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "answers/ModuleList.h"
+#include "answers/OrderedModuleList.h"
+#include "answers/Pacer.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QLocale>
-#include <functional>
 
 class QIODevice;
 
@@ -34,9 +35,6 @@ private:
     bool m_asciiDigits;
 };
 
-// Called now and then during a long parse or sort, so that the window can answer meanwhile.
-using LetOthersRun = std::function<void()>;
-
 // Appends the record of one module line, its first three blank-separated words.
 void ParseModuleLine(QByteArrayView moduleLine, const SizeFormatter& sizeText, ModuleList& into);
 
@@ -49,5 +47,5 @@ ModuleList ParseModuleListing(QIODevice& listing, const QLocale& locale,
 
 // The records ordered by the locale's comparison of their lines that ignores case; records it
 // cannot tell apart are ordered by their bytes.
-ModuleList SortRecords(const ModuleList& records, const QLocale& locale,
-                       const LetOthersRun& letOthersRun = {});
+OrderedModuleList SortRecords(ModuleList records, const QLocale& locale,
+                              const LetOthersRun& letOthersRun = {});

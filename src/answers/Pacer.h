@@ -3,6 +3,10 @@
 #include <QElapsedTimer>
 #include <functional>
 
+// Called now and then during a long parse, sort or write, so that the window can answer
+// meanwhile.
+using LetOthersRun = std::function<void()>;
+
 // Lets others run every so often during a long loop on the GUI thread: Step() is cheap, and
 // calls the function once a slice of time has passed since it last did.
 class Pacer {

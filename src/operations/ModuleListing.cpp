@@ -10,6 +10,7 @@
 #include "workfolder/FolderGate.h"
 
 #include <QFile>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -39,9 +40,10 @@ void RetrieveFileListing(const OperationContext& context) {
             const LetOthersRun letOthersRun = [&window = context.window] {
                 window.ProcessPendingMessages();
             };
-            auto records = std::make_shared<const ModuleList>(
+            auto records = std::make_shared<const OrderedModuleList>(
                 SortRecords(ParseCapture(context.folder, letOthersRun), QLocale(), letOthersRun));
-            context.folder.WriteWhole(RecordFile, records->Bytes(), ListNotUpdated);
+            RecordFilePieces pieces(*records, letOthersRun);
+            context.folder.WriteInPieces(RecordFile, std::ref(pieces), ListNotUpdated);
             FillFileGrid(context.window, std::move(records));
         }
         context.folder.Remove(ListingCaptureFile);
@@ -49,7 +51,7 @@ void RetrieveFileListing(const OperationContext& context) {
     context.window.ClearStatus(TStatusKind::skRetrieveFiles);
 }
 
-void FillFileGrid(OperationWindow& window, std::shared_ptr<const ModuleList> records) {
+void FillFileGrid(OperationWindow& window, std::shared_ptr<const OrderedModuleList> records) {
     window.FillGrid({QStringLiteral("Name"), QStringLiteral("Version"), QStringLiteral("Size")},
                     std::move(records));
 }

@@ -11,4 +11,4 @@ void RetrieveFileListing(const OperationContext& context);
 
 // Refills the grid with the records just saved to the record file; the grid shows them as they
 // are, turning into text only the rows it paints.
-void FillFileGrid(OperationWindow& window, std::shared_ptr<const ModuleList> records);
+void FillFileGrid(OperationWindow& window, std::shared_ptr<const OrderedModuleList> records);

@@ -137,16 +137,35 @@ void FolderGate::CreateNew(QFile& file, const QString& name, const QString& notD
                            .arg(name, SystemReason(), notDone));
 }
 
-// Written beside the name and renamed over it, which replaces a hard link's name without writing
-// its other names; the data reaches the disk before the rename, and the rename before the return.
 void FolderGate::WriteWhole(const QString& name, const QByteArray& bytes,
                             const QString& notDone) const {
+    bool given = false;
+    WriteInPieces(
+        name,
+        [&]() { return std::exchange(given, true) ? QByteArrayView() : QByteArrayView(bytes); },
+        notDone);
+}
+
+// Written beside the name and renamed over it, which replaces a hard link's name without writing
+// its other names; the data reaches the disk before the rename, and the rename before the return.
+void FolderGate::WriteInPieces(const QString& name,
+                               const std::function<QByteArrayView()>& nextPiece,
+                               const QString& notDone) const {
     ClearUnlessPlainFile(name, notDone);
     const QString temporary =
         QStringLiteral("%1.%2.new").arg(name).arg(QCoreApplication::applicationPid());
     QFile file;
     CreateNew(file, temporary, notDone);
-    const bool written = WriteAll(file, bytes) && SyncDescriptor(file.handle());
+    bool written = true;
+    try {
+        for (QByteArrayView piece; written && !(piece = nextPiece()).isEmpty();)
+            written = WriteAll(file, piece);
+    } catch (...) {
+        file.close();
+        Remove(temporary);
+        throw;
+    }
+    written = written && SyncDescriptor(file.handle());
     const QString why = written ? QString() : file.errorString();
     file.close();
     if (!written) {

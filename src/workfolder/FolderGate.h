@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 class QFile;
@@ -54,6 +55,10 @@ public:
     // Writes the name whole or not at all, replacing what was there; the file and its name are on
     // stable storage when it returns.
     void WriteWhole(const QString& name, const QByteArray& bytes, const QString& notDone) const;
+    // WriteWhole of the pieces `nextPiece` answers, one after another until it answers an empty
+    // one, for a file too large to be held whole; an error it raises leaves the name as it was.
+    void WriteInPieces(const QString& name, const std::function<QByteArrayView()>& nextPiece,
+                       const QString& notDone) const;
     // Readies the name for a file that another program writes: whatever is not a plain file of
     // its own goes; a directory refuses.
     void ClearUnlessPlainFile(const QString& name, const QString& notDone) const;

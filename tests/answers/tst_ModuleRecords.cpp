@@ -18,11 +18,23 @@ const QLocale NoSeparator = QLocale::c();
 const QLocale Indian(QLocale::Hindi, QLocale::India);
 const QLocale Spanish(QLocale::Spanish, QLocale::Spain);
 
-QList<QByteArray> Lines(const ModuleList& records) {
+template <typename List> QList<QByteArray> Lines(const List& records) {
     QList<QByteArray> lines;
     for (qsizetype i = 0; i < records.Count(); ++i)
         lines << records.Line(i).toByteArray();
     return lines;
+}
+
+// The record file as it is written: its pieces one after another, each of whole records.
+QByteArray RecordFile(const OrderedModuleList& records) {
+    RecordFilePieces pieces(records);
+    QByteArray file;
+    for (QByteArrayView piece; !(piece = pieces()).isEmpty();) {
+        if (!piece.endsWith("\r\n"))
+            return "a piece ends within a record";
+        file += piece;
+    }
+    return file;
 }
 
 // Records of lines whose names and versions hold no ';'.
@@ -166,6 +178,11 @@ void TestModuleRecords::parsesTheListing_data() {
     QTest::newRow("bytes kept") << QString("caf\u00e9;x 1 2048 \r\n").toLocal8Bit()
                                 << "caf\u00e9;x;1;2  KB;";
     QTest::newRow("empty") << QByteArray() << "";
+    // The capture is read in blocks of 256 KiB.
+    const QByteArray longName(600 * 1024, 'n');
+    QTest::newRow("lines longer than a block")
+        << QByteArray("a 1 0 \r\n" + longName + " 1 2048 \r\nz 2 0 ")
+        << QString::fromLatin1("a;1;0  KB;|" + longName + ";1;2  KB;|z;2;0  KB;");
     QTest::newRow("size ends the line")
         << QByteArray("a 1 2048 \r\nb 1 2048\r\n") << "'' is not a valid floating point value";
     QTest::newRow("empty line") << QByteArray("a 1 2048 \r\n\r\n")
@@ -251,14 +268,18 @@ void TestModuleRecords::readsRecordFields() {
     QCOMPARE(records.Count(), 1);
     QCOMPARE(records.Line(0), line);
     QCOMPARE(records.Bytes(), line + "\r\n");
+    const OrderedModuleList shown = SortRecords(records, NoSeparator);
+    QCOMPARE(RecordFile(shown), line + "\r\n");
     QStringList read;
     for (int field = 0; field < 3; ++field) {
         QCOMPARE(records.Field(0, field), ToLocal8BitExact(fields[field]));
-        read << records.Cell(0, field);
+        QCOMPARE(shown.Field(0, field), ToLocal8BitExact(fields[field]));
+        read << shown.Cell(0, field);
     }
     QCOMPARE(read, fields);
     QCOMPARE(records.Field(0, 3), QByteArrayView());
-    QCOMPARE(records.Cell(1, 0), QString());
+    QCOMPARE(shown.Cell(0, 3), QString());
+    QCOMPARE(shown.Cell(1, 0), QString());
 }
 
 void TestModuleRecords::sortsAsTheCollatorCompares_data() {
@@ -284,11 +305,11 @@ void TestModuleRecords::sortsAsTheCollatorCompares() {
                                    (random.bounded(2) ? "" : RandomName(random, asciiOnly));
         records.Append(RandomName(random, asciiOnly), version, "1  KB");
     }
-    const ModuleList sorted = SortRecords(records, locale);
     const QList<QByteArray> expected = CollatorOrder(Lines(records), locale);
+    const OrderedModuleList sorted = SortRecords(std::move(records), locale);
     if (Lines(sorted) != expected)
         QFAIL(qPrintable(QStringLiteral("order differs, seed %1").arg(seed)));
-    QCOMPARE(sorted.Bytes(), expected.join("\r\n") + "\r\n");
+    QCOMPARE(RecordFile(sorted), expected.join("\r\n") + "\r\n");
 }
 
 QTEST_GUILESS_MAIN(TestModuleRecords)

@@ -1,5 +1,6 @@
 // The working folder's gate during a removal: what it flushes before the erase, and how each
-// answer of the system that is not "no such file" stops the removal, named for what it is.
+// answer of the system that is not "no such file" stops the removal, named for what it is; and
+// its writes of a whole file, at once or in pieces.
 #include "base/AppError.h"
 #include "base/LocalText.h"
 #include "operations/ModuleListing.h"
@@ -50,6 +51,8 @@ private Q_SLOTS:
     void refusesACopyNameTooLongForTheFolder_data();
     void refusesACopyNameTooLongForTheFolder();
     void refusesANameTheFolderCannotHold();
+    void writesAFileWholeOrNotAtAll_data();
+    void writesAFileWholeOrNotAtAll();
 
 private:
     // Lists the module and another, keeps an earlier copy of the module where its name fits and
@@ -295,6 +298,84 @@ void TestFolderGate::refusesANameTheFolderCannotHold() {
     QCOMPARE(m_program->folder.Received().size(), received);
     QVERIFY(OnDevice(module));
 #endif
+}
+
+void TestFolderGate::writesAFileWholeOrNotAtAll_data() {
+    QTest::addColumn<bool>("inPieces");
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("left");
+    const QString temporary =
+        QStringLiteral("records.txt.%1.new").arg(QCoreApplication::applicationPid());
+    const QByteArray whole = "one;1;2  KB;\r\ntwo;1;2  KB;\r\nthree;1;2  KB;\r\n";
+    for (const bool inPieces : {false, true}) {
+        const char* const way = inPieces ? "in pieces" : "whole";
+        QTest::addRow("written %s", way) << inPieces << QString() << 0 << QString() << whole;
+        QTest::addRow("not renamed over the name %s", way)
+            << inPieces << "rename " + temporary + " records.txt" << EROFS
+            << "records.txt could not be written in the working folder: Read-only file system. "
+               "The list was not written."
+            << QByteArray("earlier");
+        QTest::addRow("names not flushed %s", way)
+            << inPieces << "sync folder" << EIO
+            << "The names in the working folder %1 could not be flushed to the disk: "
+               "Input/output error. The list was not written."
+            << whole;
+    }
+    QTest::newRow("a piece fails")
+        << true << "piece" << 0 << "no second piece" << QByteArray("earlier");
+}
+
+// The file is written beside its name and renamed over it, the data flushed before the rename and
+// the names after it; a failure leaves the earlier file and no temporary behind.
+void TestFolderGate::writesAFileWholeOrNotAtAll() {
+    QFETCH(bool, inPieces);
+    QFETCH(QString, failing);
+    QFETCH(int, error);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, left);
+#ifdef Q_OS_WIN
+    if (error != 0)
+        QSKIP("The answers injected here are POSIX error numbers and texts");
+#endif
+    const FolderGate& gate = m_program->gate;
+    m_program->folder.WriteFile(QStringLiteral("records.txt"), "earlier");
+    const QMap<QString, QByteArray> before = FolderFiles();
+    observed.failing = failing;
+    observed.error = error;
+    ObserveEntryCalls(Observe);
+    const QList<QByteArray> pieces = {"one;1;2  KB;\r\n", "two;1;2  KB;\r\nthree;1;2  KB;\r\n"};
+    qsizetype next = 0;
+    const auto nextPiece = [&]() -> QByteArrayView {
+        if (failing == QStringLiteral("piece") && next == 1)
+            throw AppError(QStringLiteral("no second piece"));
+        return next < pieces.size() ? QByteArrayView(pieces[next++]) : QByteArrayView();
+    };
+    QString raised;
+    try {
+        if (inPieces)
+            gate.WriteInPieces(QStringLiteral("records.txt"), nextPiece,
+                               QStringLiteral("The list was not written."));
+        else
+            gate.WriteWhole(QStringLiteral("records.txt"), pieces.join(),
+                            QStringLiteral("The list was not written."));
+    } catch (const AppError& thrown) {
+        raised = thrown.message();
+    }
+    ObserveEntryCalls(nullptr);
+    QCOMPARE(raised, message.replace(QStringLiteral("%1"),
+                                     QDir::toNativeSeparators(m_program->folder.Path())));
+    QMap<QString, QByteArray> expected = before;
+    expected[QStringLiteral("records.txt")] = left;
+    QCOMPARE(FolderFiles(), expected);
+    if (message.isEmpty()) {
+        const qsizetype renamed =
+            observed.calls.indexOf(QStringLiteral("rename records.txt.%1.new records.txt")
+                                       .arg(QCoreApplication::applicationPid()));
+        QVERIFY(renamed > 0);
+        QCOMPARE(observed.calls.mid(renamed + 1), QStringList{QStringLiteral("sync folder")});
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFolderGate)
