@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -120,6 +121,32 @@ constexpr QSize ButtonSize(137, 25);
 // The room a caption keeps from its group box's right frame.
 constexpr int BoxFrameMargin = 2;
 
+// Sizes a label to its text as adjustSize() would, measuring the text once where QLabel's size hint
+// measures it three times, for its smallest size too, which no label here is laid out by: the
+// measure QLabel takes of unwrapped plain text without margins, frame or shortcut (the layout
+// suite checks every label against its size hint). Any other label is left to adjustSize().
+void FitToText(QLabel& label) {
+    const QString text = label.text();
+    label.ensurePolished();
+    const bool plain = label.textFormat() == Qt::PlainText ||
+                       (label.textFormat() == Qt::AutoText && !Qt::mightBeRichText(text));
+    if (!plain || label.wordWrap() || !label.pixmap().isNull() || label.buddy() ||
+        label.margin() != 0 || label.indent() > 0 || label.frameWidth() != 0 ||
+        !label.contentsMargins().isNull() || !label.minimumSize().isNull()) {
+        label.adjustSize();
+        return;
+    }
+    // Centring is left out of the measure, as QLabel leaves it out, and tabs expand as it expands
+    // them.
+    const Qt::Alignment alignment =
+        QStyle::visualAlignment(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight,
+                                label.alignment()) &
+        ~(Qt::AlignVCenter | Qt::AlignHCenter);
+    const int flags = int(alignment) | Qt::TextExpandTabs;
+    constexpr int Room = 2000;
+    label.resize(label.fontMetrics().boundingRect(0, 0, Room, Room, flags, text).size());
+}
+
 // A caption wider than the room to its box's frame, as in fonts wider than the design's, wraps
 // onto a second line instead of running past the frame.
 void WrapInsideBox(QLabel& label) {
@@ -196,7 +223,7 @@ void TForm1::BuildButtons() {
         QLabel* label =
             Named(new QLabel(QString::fromLatin1(row.labelText), this->*row.box), row.labelName);
         label->move(row.labelPosition);
-        label->adjustSize();
+        FitToText(*label);
         WrapInsideBox(*label);
         Explain(*button, *label);
         this->*row.label = label;
@@ -243,12 +270,12 @@ void TForm1::SetRunTimeLabelTexts() {
     LabelScreenShot->setText(
         QStringLiteral("Takes a screenshot of whatever is on screen on your\r\n"
                        "Blackberry and opens the image in paint for saving."));
-    LabelScreenShot->adjustSize();
+    FitToText(*LabelScreenShot);
     Explain(*btScreenShot, *LabelScreenShot);
     LabelRemoveFile->setText(
         QStringLiteral("Removes the selected file from the device and stores\r\n"
                        "the file in the Blumdrift Folder."));
-    LabelRemoveFile->adjustSize();
+    FitToText(*LabelRemoveFile);
     Explain(*btRemoveFile, *LabelRemoveFile);
 }
 

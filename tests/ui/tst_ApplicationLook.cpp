@@ -4,22 +4,30 @@
 #include "ui/Appearance.h"
 #include "ui/ApplicationLook.h"
 #include "ui/controls/DeferredIcon.h"
+#include "ui/controls/DeferredIconStyle.h"
+#include "ui/controls/FileIcon.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QGroupBox>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <optional>
 
 class TestApplicationLook : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void drawsTheGroupBoxFrameAsQtDoesWithoutImagePlugins();
+    void cachesAPictureWhereQtLooksForIt();
     void everyWindowShowsTheProgramIcon();
     void readsTheExtensionPictureOnlyWhenDrawnThenAsQtDoes();
     void makesADeferredIconOnceForAllItsCopies();
@@ -27,6 +35,50 @@ private Q_SLOTS:
 
 void TestApplicationLook::initTestCase() {
     SetUpApplicationLook();
+}
+
+namespace {
+
+// Whether an image-format plug-in has been loaded into this process (Linux; elsewhere unknown).
+std::optional<bool> ImagePluginLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return maps.readAll().contains("/imageformats/");
+}
+
+QImage Drawn(QGroupBox& box) {
+    box.resize(200, 80);
+    return box.grab().toImage();
+}
+
+} // namespace
+
+// First, before anything else here reads a picture by name.
+void TestApplicationLook::drawsTheGroupBoxFrameAsQtDoesWithoutImagePlugins() {
+    const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
+    QVERIFY(style);
+    if (style->baseStyle()->name() != QStringLiteral("fusion"))
+        QSKIP("The style draws group boxes without a picture of their frame");
+    QGroupBox box(QStringLiteral("General Settings"));
+    const QImage drawn = Drawn(box);
+    const std::optional<bool> pluginLoaded = ImagePluginLoaded();
+    QPixmapCache::clear();
+    const std::unique_ptr<QStyle> qtStyle(QStyleFactory::create(style->baseStyle()->name()));
+    box.setStyle(qtStyle.get());
+    QCOMPARE(drawn, Drawn(box));
+    if (!pluginLoaded)
+        QSKIP("Which libraries are loaded is only known where /proc/self/maps is");
+    QVERIFY(!*pluginLoaded);
+}
+
+void TestApplicationLook::cachesAPictureWhereQtLooksForIt() {
+    QPixmapCache::clear();
+    const QPixmap cached = CachePictureFile(FusionGroupBoxFrame);
+    QVERIFY(!cached.isNull());
+    QCOMPARE(QPixmap(FusionGroupBoxFrame).cacheKey(), cached.cacheKey());
+    QPixmapCache::clear();
+    QCOMPARE(QPixmap(FusionGroupBoxFrame).toImage(), cached.toImage());
 }
 
 void TestApplicationLook::everyWindowShowsTheProgramIcon() {

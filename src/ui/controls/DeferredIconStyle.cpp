@@ -1,6 +1,7 @@
 #include "ui/controls/DeferredIconStyle.h"
 
 #include "ui/controls/DeferredIcon.h"
+#include "ui/controls/FileIcon.h"
 
 #include <QPointer>
 
@@ -14,4 +15,14 @@ QIcon DeferredIconStyle::standardIcon(StandardPixmap standardIcon, const QStyleO
                          widget = QPointer<const QWidget>(widget)] {
         return style ? style->standardIcon(standardIcon, nullptr, widget) : QIcon();
     });
+}
+
+void DeferredIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                      QPainter* painter, const QWidget* widget) const {
+    if (element == PE_FrameGroupBox && !m_groupBoxFrameRead) {
+        m_groupBoxFrameRead = true;
+        if (baseStyle()->name() == QStringLiteral("fusion"))
+            CachePictureFile(FusionGroupBoxFrame);
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
 }

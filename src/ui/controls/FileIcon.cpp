@@ -5,22 +5,28 @@
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
+#include <QPixmapCache>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
 
-int Area(QSize size) {
-    return size.width() * size.height();
+// A number as QPixmap writes it into its cache keys: each byte in memory order, its low digit
+// first.
+template <typename Number> QString KeyDigits(Number number) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    unsigned char bytes[sizeof number];
+    std::memcpy(bytes, &number, sizeof number);
+    QString digits;
+    for (const unsigned char byte : bytes)
+        digits.append(QLatin1Char(Digits[byte & 0xf])).append(QLatin1Char(Digits[byte >> 4]));
+    return digits;
 }
 
-// Read as the format its name says: QIcon::addFile guesses the format from the content, which
-// loads every image-format plug-in the first time.
-QPixmap ReadPicture(const QString& path) {
-    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+int Area(QSize size) {
+    return size.width() * size.height();
 }
 
 class FileIconEngine : public QIconEngine {
@@ -59,7 +65,7 @@ public:
         const qsizetype best = BestMatch(size);
         QIcon& loaded = m_loaded[std::size_t(best)];
         if (loaded.isNull())
-            loaded.addPixmap(ReadPicture(m_files[best].path));
+            loaded.addPixmap(ReadPictureFile(m_files[best].path));
         return loaded.pixmap(size, 1.0, mode, state);
     }
 
@@ -94,4 +100,24 @@ private:
 
 QIcon FileIcon(QList<IconFile> files) {
     return QIcon(new FileIconEngine(std::move(files)));
+}
+
+// QIcon::addFile and QPixmap's file constructor guess the format from the content, which loads
+// every image-format plug-in the first time.
+QPixmap ReadPictureFile(const QString& path) {
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+QPixmap CachePictureFile(const QString& path) {
+    const QPixmap picture = ReadPictureFile(path);
+    const QFileInfo file(path);
+    // The key QPixmap::load looks up: the file, its time and size, and the kind of pixmap (a
+    // plain one, kind 0).
+    const QString key = QStringLiteral("qt_pixmap") + file.absoluteFilePath() +
+                        KeyDigits(uint(file.lastModified().toSecsSinceEpoch())) +
+                        KeyDigits(quint64(file.size())) + KeyDigits(uint(0));
+    QPixmapCache::insert(key, picture);
+    return picture;
 }

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QList>
+#include <QPixmap>
 #include <QSize>
 #include <QString>
 
@@ -16,3 +17,12 @@ struct IconFile {
 // and menu pictures cost at start-up before anything shows them. A file is read as the format
 // its name says, which loads no image-format plug-in.
 QIcon FileIcon(QList<IconFile> files);
+
+// The picture in the file, read as the format its name says, which loads no image-format
+// plug-in.
+QPixmap ReadPictureFile(const QString& path);
+
+// Reads the file as ReadPictureFile does and keeps it in QPixmapCache where QPixmap's file
+// constructor looks for that file first, so that Qt code that loads the file by name finds it
+// without reading it again; returns the picture kept.
+QPixmap CachePictureFile(const QString& path);
