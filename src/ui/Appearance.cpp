@@ -4,13 +4,14 @@
 
 #include <QDir>
 
-QIcon ProgramIcon() {
+QIcon ProgramIcon(int largestSide) {
     // Rendered at build time at each size a title bar, task bar or window switcher asks for,
     // each file named after its size ("Blumdrift-48.png").
     QList<IconFile> files;
     for (const QFileInfo& picture : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files)) {
         const int size = picture.completeBaseName().section(u'-', -1).toInt();
-        files.append({picture.filePath(), QSize(size, size)});
+        if (size <= largestSide)
+            files.append({picture.filePath(), QSize(size, size)});
     }
     return FileIcon(std::move(files));
 }

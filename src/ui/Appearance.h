@@ -2,9 +2,11 @@
 
 #include <QFont>
 #include <QIcon>
+#include <limits>
 
-// The program's icon: three interlocking dark gears with white outlines.
-QIcon ProgramIcon();
+// The program's icon: three interlocking dark gears with white outlines, in its pictures no
+// larger than largestSide.
+QIcon ProgramIcon(int largestSide = std::numeric_limits<int>::max());
 
 // The font of that family and pixel height where it exists, otherwise the closest sans-serif at
 // hand.

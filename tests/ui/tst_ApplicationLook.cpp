@@ -19,6 +19,8 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -29,6 +31,7 @@ private Q_SLOTS:
     void drawsTheGroupBoxFrameAsQtDoesWithoutImagePlugins();
     void cachesAPictureWhereQtLooksForIt();
     void everyWindowShowsTheProgramIcon();
+    void handsX11OnlyThePicturesItsDesktopsDraw();
     void readsTheExtensionPictureOnlyWhenDrawnThenAsQtDoes();
     void makesADeferredIconOnceForAllItsCopies();
 };
@@ -87,6 +90,21 @@ void TestApplicationLook::everyWindowShowsTheProgramIcon() {
     QWidget window;
     for (const QWidget* shown : {static_cast<QWidget*>(&box), &window})
         QCOMPARE(shown->windowIcon().pixmap(48).toImage(), expected);
+}
+
+void TestApplicationLook::handsX11OnlyThePicturesItsDesktopsDraw() {
+    const QIcon full = ProgramIcon();
+    const QList<QSize> all = full.availableSizes();
+    QVERIFY(all.contains(QSize(256, 256)));
+    QList<QSize> drawn;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(drawn),
+                 [](QSize size) { return size.width() <= 128; });
+    const QIcon x11 = ApplicationWindowIcon(QStringLiteral("xcb"));
+    QCOMPARE(x11.availableSizes(), drawn);
+    for (QSize size : drawn)
+        QCOMPARE(x11.pixmap(size).toImage(), full.pixmap(size).toImage());
+    for (const QString& platform : {QStringLiteral("windows"), QStringLiteral("offscreen")})
+        QCOMPARE(ApplicationWindowIcon(platform).availableSizes(), all);
 }
 
 void TestApplicationLook::readsTheExtensionPictureOnlyWhenDrawnThenAsQtDoes() {
