@@ -1,4 +1,5 @@
 // The benchmarks, then the table of figures against their targets.
+#include "AnsweringBenchmarks.h"
 #include "BenchFolder.h"
 #include "FigureReporter.h"
 #include "ListingBenchmarks.h"
@@ -40,6 +41,7 @@ int main(int argc, char* argv[]) {
     RegisterRemovalBenchmarks();
     XvfbDisplay display;
     RegisterPromptBenchmarks(display);
+    RegisterAnsweringBenchmarks(folder, display);
     FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintTargetTable(reporter);

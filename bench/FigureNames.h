@@ -35,5 +35,20 @@ inline const std::string Removal = "Removal/whole_40KB_module";
 inline const std::string RemovalFlushes = "Removal/flushes_before_erase";
 inline const std::string PeakMegabytes = "peak_MB";
 inline const std::string Instructions = "instructions";
+// The real window listing on the bench's X display with the accessibility bridge on, and its
+// counters (also printed under these names by bench-answering-window).
+inline constexpr int AnsweringModules = 1000000;
+inline const std::string AnsweringListing = "Answering/xvfb_atspi/listing";
+inline const std::string AnsweringWalk = "Answering/xvfb_atspi/client_walk";
+inline const std::string AnsweringTotal = "total_ms";
+inline const std::string AccessibilityActive = "accessibility_active";
+inline const std::string TimerGap = "timer_gap_ms";
+inline const std::string RepaintWait = "repaint_ms";
+inline const std::string CellTexts = "cell_texts";
+inline const std::string WalkMilliseconds = "walk_ms";
+inline const std::string WalkObjects = "walk_cell_objects";
+inline const std::string WalkTexts = "walk_cell_texts";
+inline const std::string WalkVisibleRows = "walk_visible_rows";
+
 
 } // namespace Figure

@@ -1,9 +1,11 @@
 #include "TargetTable.h"
 
+#include "AnsweringBenchmarks.h"
 #include "FigureNames.h"
 #include "FigureReporter.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -172,6 +174,57 @@ void MemoryRow(const FigureReporter& figures) {
          Format("< %.0f MB", LimitMegabytes), Verdict(peak, LimitMegabytes, true)});
 }
 
+// The real window on Xvfb with the accessibility bridge on: the listing of 1,000,000 modules from
+// the click to the painted grid, how long the window went unanswered meanwhile (a 10 ms timer's
+// longest gap, a small widget's repaint asked for at each tick), and an accessibility client's
+// walk of the grid, which must make objects and text of the visible rows only.
+void AnsweringRows(const FigureReporter& figures) {
+    constexpr double LimitSeconds = 3;
+    constexpr double LimitMegabytes = 250;
+    constexpr double LimitMilliseconds = 100;
+    constexpr int Columns = 3;
+    const auto counter = [&](const std::string& name, const std::string& figure = "") {
+        return figures.Counter(figure.empty() ? Figure::AnsweringListing : figure, name);
+    };
+    const std::string label = "Listing, 1,000,000, Xvfb, AT-SPI";
+    if (!AnsweringSkipReason().empty() || !counter(Figure::AccessibilityActive)) {
+        const std::string reason = AnsweringSkipReason().empty() ? "failed" : AnsweringSkipReason();
+        Row({label, "skipped: " + reason, "-", "-", "-", NotMeasured});
+        return;
+    }
+    const Value total = counter(Figure::AnsweringTotal);
+    const Value peak = counter(Figure::PeakMegabytes);
+    // QAccessible::isActive() in the window at the end of the listing.
+    const bool bridgeOn = counter(Figure::AccessibilityActive) == 1.0;
+    const std::string seconds = total ? Duration(*total / 1e3) : NotMeasured;
+    const bool met =
+        bridgeOn && total && peak && *total <= LimitSeconds * 1e3 && *peak < LimitMegabytes;
+    Row({label, seconds + ", " + Megabytes(peak), bridgeOn ? "bridge on" : "bridge OFF", "-",
+         Format("<= %.0f s", LimitSeconds) + Format(", < %.0f MB", LimitMegabytes),
+         total && peak ? (met ? "met" : "MISSED") : NotMeasured});
+    const Value gap = counter(Figure::TimerGap);
+    const Value repaint = counter(Figure::RepaintWait);
+    const Value longest = gap && repaint ? Value(std::max(*gap, *repaint)) : std::nullopt;
+    Row({"  unanswered, timer / repaint",
+         gap && repaint ? Format("%.1f", *gap) + Format(" / %.1f ms", *repaint) : NotMeasured, "-",
+         "-", Format("<= %.0f ms", LimitMilliseconds), Verdict(longest, LimitMilliseconds)});
+    const Value objects = counter(Figure::WalkObjects, Figure::AnsweringWalk);
+    const Value texts = counter(Figure::WalkTexts, Figure::AnsweringWalk);
+    const Value rows = counter(Figure::WalkVisibleRows, Figure::AnsweringWalk);
+    const Value walk = counter(Figure::WalkMilliseconds, Figure::AnsweringWalk);
+    if (!objects || !texts || !rows || !walk) {
+        Row({"  a11y client walk, rows in view", NotMeasured, NotMeasured, "-", "in view",
+             NotMeasured});
+        return;
+    }
+    // The focused cell, then each cell of the rows in view.
+    const double visibleCells = *rows * Columns + 1;
+    Row({"  a11y client walk, rows in view",
+         Format("%.0f objects", *objects) + Format(", %.0f texts", *texts),
+         Format("%.0f in view", visibleCells) + Format(", %.1f ms", *walk), "-", "in view",
+         std::max(*objects, *texts) <= visibleCells ? "met" : "MISSED"});
+}
+
 } // namespace
 
 void PrintTargetTable(const FigureReporter& figures) {
@@ -189,6 +242,7 @@ void PrintTargetTable(const FigureReporter& figures) {
     RatioRow("One tool run (settime)", figures.Seconds(Figure::ToolRun),
              figures.Seconds(Figure::BareSpawn), 1.2);
     MemoryRow(figures);
+    AnsweringRows(figures);
     RemovalRow(figures);
     std::printf("\nBaselines: listing = awk | LC_ALL=C sort -f on the same capture into a file;\n"
                 "start-up = a bare Qt window with a menu bar, a label and a status bar, one text\n"
