@@ -302,26 +302,72 @@ private:
     std::vector<qsizetype> m_starts;
 };
 
+// The record numbers of entries sorted in runs of `run`, merged in one pass: a tournament over
+// the runs' first entries, each new winner found by replaying the games on its run's path to the
+// top.
+template <typename Less>
+std::vector<quint32> MergedRuns(const std::vector<SortEntry>& entries, size_t run, Less less,
+                                Pacer& pacer) {
+    const size_t count = entries.size();
+    const size_t runs = (count + run - 1) / run;
+    std::vector<size_t> next(runs);
+    for (size_t r = 0; r < runs; ++r)
+        next[r] = r * run;
+    const auto end = [&](size_t r) { return std::min((r + 1) * run, count); };
+    // Whether run a's first entry left goes before run b's; `runs` stands for no run.
+    const auto beats = [&](size_t a, size_t b) {
+        if (a == runs || next[a] == end(a))
+            return false;
+        if (b == runs || next[b] == end(b))
+            return true;
+        return less(entries[next[a]], entries[next[b]]);
+    };
+    size_t leaves = 1;
+    while (leaves < runs)
+        leaves *= 2;
+    // The winner of each game, node 1 the final; the runs are the leaves from `leaves` on.
+    std::vector<size_t> winner(2 * leaves, runs);
+    const auto play = [&](size_t node) {
+        const size_t left = winner[2 * node];
+        const size_t right = winner[2 * node + 1];
+        winner[node] = beats(left, right) ? left : right;
+    };
+    for (size_t r = 0; r < runs; ++r)
+        winner[leaves + r] = r;
+    for (size_t node = leaves - 1; node >= 1; --node)
+        play(node);
+    std::vector<quint32> order;
+    order.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t r = winner[1];
+        order.push_back(entries[next[r]++].record);
+        for (size_t node = (leaves + r) / 2; node >= 1; node /= 2)
+            play(node);
+        pacer.Step();
+    }
+    return order;
+}
+
 // The record numbers in the order of their entries' prefixes, then of compareKeys, then of the
-// records' bytes.
+// records' bytes. The runs are sorted one at a time, letting others run in between; each run's
+// records lie close together, which keeps the comparisons that read them in the cache.
 template <typename CompareKeys>
 std::vector<quint32> Ordered(const ModuleList& records, std::vector<SortEntry> entries,
                              CompareKeys compareKeys, Pacer& pacer) {
-    // The sort lets others run from within its comparisons, which touch nothing the window
-    // reads: sorted in one piece, the entries need no second buffer to be merged in.
-    std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
-        pacer.Step();
+    const auto less = [&](const SortEntry& a, const SortEntry& b) {
         if (a.Prefix() != b.Prefix())
             return a.Prefix() < b.Prefix();
         const int byKey = compareKeys(a.record, b.record);
         return byKey != 0 ? byKey < 0
                           : CompareBytes(records.Line(a.record), records.Line(b.record)) < 0;
-    });
-    std::vector<quint32> order;
-    order.reserve(entries.size());
-    for (const SortEntry& entry : entries)
-        order.push_back(entry.record);
-    return order;
+    };
+    constexpr size_t Run = 1 << 14;
+    for (size_t from = 0; from < entries.size(); from += Run) {
+        std::sort(entries.begin() + qsizetype(from),
+                  entries.begin() + qsizetype(std::min(from + Run, entries.size())), less);
+        pacer.Pause();
+    }
+    return MergedRuns(entries, Run, less, pacer);
 }
 
 // Entries and the order for keys made once per record into one buffer by makeKey.
