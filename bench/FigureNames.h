@@ -9,7 +9,6 @@ namespace Figure {
 inline constexpr std::array ListingSizes{100, 1000, 10000, 100000, 1000000};
 // The C locale first: the other figures are taken in it.
 inline constexpr std::array<const char*, 2> ListingLocales{"C", "en_US.UTF-8"};
-inline constexpr int PeakMemoryModules = 100000;
 
 inline std::string Listing(int modules, const std::string& locale = ListingLocales[0]) {
     return "Listing/program/" + locale + "/" + std::to_string(modules);
@@ -29,7 +28,7 @@ inline const std::string PromptPaintMilliseconds = "prompt_ms";
 inline const std::string BareWindowPaintMilliseconds = "bare_window_ms";
 inline const std::string ToolRun = "ToolRun/RunJavaLoader";
 inline const std::string BareSpawn = "ToolRun/bare_spawn";
-inline const std::string PeakMemory = "PeakMemory/listing_" + std::to_string(PeakMemoryModules);
+// The program started without a listing: what every listing's peak memory stands on.
 inline const std::string PeakMemoryFloor = "PeakMemory/start_only";
 inline const std::string Removal = "Removal/whole_40KB_module";
 inline const std::string RemovalFlushes = "Removal/flushes_before_erase";
@@ -49,6 +48,5 @@ inline const std::string WalkMilliseconds = "walk_ms";
 inline const std::string WalkObjects = "walk_cell_objects";
 inline const std::string WalkTexts = "walk_cell_texts";
 inline const std::string WalkVisibleRows = "walk_visible_rows";
-
 
 } // namespace Figure

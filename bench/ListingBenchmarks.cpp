@@ -82,7 +82,8 @@ void ReferenceListing(benchmark::State& state, BenchFolder& folder, int modules,
         state.SkipWithError("the reference's records differ from the program's");
 }
 
-// The peak resident memory of the program started in the locale and listing the modules once.
+// The peak resident memory of the program started in the locale and listing the modules once
+// (none: started only).
 void ListingPeak(benchmark::State& state, BenchFolder& folder, int modules, const char* locale) {
     folder.UseCapture(modules);
     const QByteArray outer = qgetenv("LC_ALL");
@@ -104,6 +105,13 @@ void ListingPeak(benchmark::State& state, BenchFolder& folder, int modules, cons
 } // namespace
 
 void RegisterListingBenchmarks(BenchFolder& folder, ProgramFixture& program) {
+    benchmark::RegisterBenchmark(Figure::PeakMemoryFloor.c_str(),
+                                 [&folder](benchmark::State& state) {
+                                     ListingPeak(state, folder, 0, Figure::ListingLocales[0]);
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
     for (const char* locale : Figure::ListingLocales) {
         for (const int modules : Figure::ListingSizes) {
             benchmark::RegisterBenchmark(

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int StartupIterations = 15;
-constexpr double BytesPerMegabyte = 1e6;
 
 void WholeRuns(benchmark::State& state, const QString& program) {
     for (auto _ : state) {
@@ -65,21 +64,6 @@ void BareToolRuns(benchmark::State& state, const QString& tool) {
     }
 }
 
-void PeakMemory(benchmark::State& state, BenchFolder& folder, int modules) {
-    folder.UseCapture(modules);
-    for (auto _ : state) {
-        const auto output = RunToEnd(QStringLiteral(BENCH_STARTUP_PATH),
-                                     {QStringLiteral("--listing"), QString::number(modules)});
-        bool ok = false;
-        const double kilobytes = output ? output->trimmed().toDouble(&ok) : 0;
-        if (!ok) {
-            state.SkipWithError("bench-startup --listing failed");
-            break;
-        }
-        state.counters[Figure::PeakMegabytes] = kilobytes * 1024 / BytesPerMegabyte;
-    }
-}
-
 } // namespace
 
 void RegisterProcessBenchmarks(BenchFolder& folder) {
@@ -110,17 +94,4 @@ void RegisterProcessBenchmarks(BenchFolder& folder) {
                                  folder.FilePath(ToolFileName))
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark(Figure::PeakMemory.c_str(),
-                                 [&folder](benchmark::State& state) {
-                                     PeakMemory(state, folder, Figure::PeakMemoryModules);
-                                 })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(1);
-    benchmark::RegisterBenchmark(
-        Figure::PeakMemoryFloor.c_str(),
-        [&folder](benchmark::State& state) { PeakMemory(state, folder, 0); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(1);
 }

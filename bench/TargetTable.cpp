@@ -166,9 +166,13 @@ void RemovalRow(const FigureReporter& figures) {
          RatioText(Ratio(flushes, removal)), "-", "-"});
 }
 
+// The 100,000-module listing's peak in the C locale, the figure of its row above, against the
+// program started only.
 void MemoryRow(const FigureReporter& figures) {
     constexpr double LimitMegabytes = 40;
-    const Value peak = figures.Counter(Figure::PeakMemory, Figure::PeakMegabytes);
+    constexpr int Modules = 100000;
+    const Value peak = figures.Counter(Figure::ListingPeak(Modules, Figure::ListingLocales[0]),
+                                       Figure::PeakMegabytes);
     const Value floor = figures.Counter(Figure::PeakMemoryFloor, Figure::PeakMegabytes);
     Row({"Peak memory, 100,000-module list", Megabytes(peak), Megabytes(floor), "-",
          Format("< %.0f MB", LimitMegabytes), Verdict(peak, LimitMegabytes, true)});
