@@ -76,6 +76,8 @@ void TestApplicationLook::drawsTheGroupBoxFrameAsQtDoesWithoutImagePlugins() {
 }
 
 void TestApplicationLook::cachesAPictureWhereQtLooksForIt() {
+    if (!QFile::exists(FusionGroupBoxFrame))
+        QSKIP("This Qt was built without the Fusion style's pictures");
     QPixmapCache::clear();
     const QPixmap cached = CachePictureFile(FusionGroupBoxFrame);
     QVERIFY(!cached.isNull());
