@@ -6,7 +6,7 @@
 
 QString HelpPagesFolder() {
     const QDir program(QCoreApplication::applicationDirPath());
-    const QString beside = program.filePath(QStringLiteral("help"));
+    QString beside = program.filePath(QStringLiteral("help"));
     if (QFileInfo::exists(QDir(beside).filePath(HelpContentsPage)))
         return beside;
     return QDir::cleanPath(program.filePath(QStringLiteral(BLUMDRIFT_INSTALLED_HELP)));

@@ -4,6 +4,7 @@
 #include "ui/controls/FileIcon.h"
 
 #include <QPointer>
+#include <QWidget>
 
 QIcon DeferredIconStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
                                       const QWidget* widget) const {

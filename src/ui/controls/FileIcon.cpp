@@ -111,7 +111,7 @@ QPixmap ReadPictureFile(const QString& path) {
 }
 
 QPixmap CachePictureFile(const QString& path) {
-    const QPixmap picture = ReadPictureFile(path);
+    QPixmap picture = ReadPictureFile(path);
     const QFileInfo file(path);
     // The key QPixmap::load looks up: the file, its time and size, and the kind of pixmap (a
     // plain one, kind 0).
