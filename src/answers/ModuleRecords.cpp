@@ -389,11 +389,19 @@ std::vector<quint32> OrderedByKeys(const ModuleList& records, MakeKey makeKey, P
         pacer);
 }
 
-// The C locale's key of a line that is not all ASCII: its text case-folded, in UTF-8, up to
-// the first NUL (the collator compares such keys as C strings).
+// The C locale's collator compares its keys as C strings where it has ICU: only the part before
+// a NUL counts there. On Windows it compares the whole texts.
+#ifdef Q_OS_WIN
+constexpr bool KeysEndAtNul = false;
+#else
+constexpr bool KeysEndAtNul = true;
+#endif
+
+// The C locale's key of a line that is not plain ASCII: its text case-folded, in UTF-8 (which
+// orders as the code points do).
 void AppendFoldedKey(QByteArrayView line, QByteArray& keys) {
     const QByteArray folded = FromLocal8Bit(line).toCaseFolded().toUtf8();
-    const qsizetype nul = folded.indexOf('\0');
+    const qsizetype nul = KeysEndAtNul ? folded.indexOf('\0') : -1;
     keys.append(nul < 0 ? QByteArrayView(folded) : QByteArrayView(folded).first(nul));
 }
 
@@ -479,8 +487,10 @@ std::vector<quint32> SortOrder(const ModuleList& records, const QLocale& locale,
     // The C locale's collator compares code points and ignores the case setting.
     if (locale.language() == QLocale::C) {
         bool allAscii = true;
-        for (qsizetype i = 0; i < records.Count() && allAscii; ++i)
-            allAscii = IsAscii(records.Line(i));
+        for (qsizetype i = 0; i < records.Count() && allAscii; ++i) {
+            const QByteArrayView line = records.Line(i);
+            allAscii = IsAscii(line) && !(KeysEndAtNul && line.contains('\0'));
+        }
         // Lower-case ASCII bytes order as the folded text's code points do, without a key.
         if (allAscii) {
             std::vector<SortEntry> entries;

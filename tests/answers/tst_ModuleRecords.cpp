@@ -56,8 +56,17 @@ QList<QByteArray> CollatorOrder(QList<QByteArray> lines, const QLocale& locale) 
         const QString decoded = FromLocal8Bit(line);
         return locale.language() == QLocale::C ? decoded.toCaseFolded() : decoded;
     };
+    const auto compare = [&](const QString& a, const QString& b) {
+#ifdef Q_OS_WIN
+        // Without ICU a real locale's sort keys hold uninitialised bytes: its comparison is the
+        // system's.
+        if (locale.language() != QLocale::C)
+            return collator.compare(a, b);
+#endif
+        return collator.sortKey(a).compare(collator.sortKey(b));
+    };
     std::sort(lines.begin(), lines.end(), [&](const QByteArray& a, const QByteArray& b) {
-        const int byKey = collator.sortKey(text(a)).compare(collator.sortKey(text(b)));
+        const int byKey = compare(text(a), text(b));
         return byKey != 0 ? byKey < 0 : a < b;
     });
     return lines;
