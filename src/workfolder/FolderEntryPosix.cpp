@@ -230,6 +230,17 @@ bool SyncDescriptor(int descriptor) {
     return fsync(descriptor) == 0 || Failed();
 }
 
+void StartWriteBack(int descriptor, qint64 offset, qint64 length) {
+#ifdef Q_OS_LINUX
+    // A hint: its failure leaves the data to the final fsync, which reports any error.
+    sync_file_range(descriptor, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(descriptor);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+#endif
+}
+
 bool SyncFolder(const FolderHandle& folder) {
     if (Refused("sync folder"_L1))
         return false;

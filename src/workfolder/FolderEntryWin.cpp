@@ -329,6 +329,13 @@ bool SyncDescriptor(int descriptor) {
     return Flush(handle);
 }
 
+// Windows has no call that starts a range's write-back without waiting for it.
+void StartWriteBack(int descriptor, qint64 offset, qint64 length) {
+    Q_UNUSED(descriptor);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+}
+
 // Every rename was written through, and a file's flush writes its own entry in the folder too.
 bool SyncFolder(const FolderHandle& folder) {
     Q_UNUSED(folder);

@@ -157,9 +157,16 @@ void FolderGate::WriteInPieces(const QString& name,
     QFile file;
     CreateNew(file, temporary, notDone);
     bool written = true;
+    qint64 offset = 0;
     try {
-        for (QByteArrayView piece; written && !(piece = nextPiece()).isEmpty();)
+        // Each piece starts on its way to the disk as the next is made, so that the flush at the
+        // end, during which the window cannot answer, waits for the last pieces only.
+        for (QByteArrayView piece; written && !(piece = nextPiece()).isEmpty();) {
             written = WriteAll(file, piece);
+            if (written)
+                StartWriteBack(file.handle(), offset, piece.size());
+            offset += piece.size();
+        }
     } catch (...) {
         file.close();
         Remove(temporary);
