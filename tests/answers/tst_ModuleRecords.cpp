@@ -72,18 +72,22 @@ QList<QByteArray> CollatorOrder(QList<QByteArray> lines, const QLocale& locale) 
     return lines;
 }
 
+// Pieces of names beside the ASCII ones: any bytes, and the NUL alone.
+const QStringList AnyOther{"\u00e9", "\u00c9", "e\u0301", "\u00df", "ss",
+                           "\u0131", "\u4e2d", "<ff>",    "<nul>"};
+const QStringList Nul{"<nul>"};
+
 // A module name of a few characters drawn from a small alphabet, so that many names share
-// their beginnings and differ in case, accents or punctuation only.
-QByteArray RandomName(QRandomGenerator& random, bool asciiOnly) {
+// their beginnings and differ in case, accents or punctuation only; a quarter of them from
+// `other` where it holds any.
+QByteArray RandomName(QRandomGenerator& random, const QStringList& other) {
     static const QStringList Ascii{"a", "A", "b", "B", "z", "_", "-", ".", "0", "9", "\t", "~"};
-    static const QStringList Other{"\u00e9", "\u00c9", "e\u0301", "\u00df", "ss",
-                                   "\u0131", "\u4e2d", "<ff>",    "<nul>"};
     QByteArray name;
     const int length = random.bounded(12);
     for (int i = 0; i < length; ++i) {
-        const bool other = !asciiOnly && random.bounded(4) == 0;
-        const QString& piece = other ? Other[random.bounded(int(Other.size()))]
-                                     : Ascii[random.bounded(int(Ascii.size()))];
+        const bool fromOther = !other.isEmpty() && random.bounded(4) == 0;
+        const QString& piece = fromOther ? other[random.bounded(int(other.size()))]
+                                         : Ascii[random.bounded(int(Ascii.size()))];
         name += piece == "<ff>"    ? QByteArray("\xff")
                 : piece == "<nul>" ? QByteArray(1, '\0')
                                    : piece.toUtf8();
@@ -293,26 +297,27 @@ void TestModuleRecords::readsRecordFields() {
 
 void TestModuleRecords::sortsAsTheCollatorCompares_data() {
     QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<bool>("asciiOnly");
-    QTest::newRow("C, ASCII") << NoSeparator << true;
-    QTest::newRow("C, any bytes") << NoSeparator << false;
-    QTest::newRow("en_US, ASCII") << Comma << true;
-    QTest::newRow("en_US, any bytes") << Comma << false;
-    QTest::newRow("de_DE, any bytes") << German << false;
+    QTest::addColumn<QStringList>("other");
+    QTest::newRow("C, ASCII") << NoSeparator << QStringList();
+    QTest::newRow("C, ASCII and NUL") << NoSeparator << Nul;
+    QTest::newRow("C, any bytes") << NoSeparator << AnyOther;
+    QTest::newRow("en_US, ASCII") << Comma << QStringList();
+    QTest::newRow("en_US, any bytes") << Comma << AnyOther;
+    QTest::newRow("de_DE, any bytes") << German << AnyOther;
 }
 
 // Random names and versions, many of them alike, more than one run of the sort: the order and
 // the record file are the collator's, ties included.
 void TestModuleRecords::sortsAsTheCollatorCompares() {
     QFETCH(QLocale, locale);
-    QFETCH(bool, asciiOnly);
+    QFETCH(QStringList, other);
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
     ModuleList records;
     for (int i = 0; i < 40000; ++i) {
         const QByteArray version = QByteArray::number(random.bounded(3)) +
-                                   (random.bounded(2) ? "" : RandomName(random, asciiOnly));
-        records.Append(RandomName(random, asciiOnly), version, "1  KB");
+                                   (random.bounded(2) ? "" : RandomName(random, other));
+        records.Append(RandomName(random, other), version, "1  KB");
     }
     const QList<QByteArray> expected = CollatorOrder(Lines(records), locale);
     const OrderedModuleList sorted = SortRecords(std::move(records), locale);
