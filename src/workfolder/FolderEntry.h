@@ -94,10 +94,11 @@ bool ReplaceEntry(const FolderHandle& folder, const QString& from, const QString
 // Puts the file's data on stable storage (POSIX fsync, Windows FlushFileBuffers).
 bool SyncFile(const FolderHandle& folder, const QString& name);
 bool SyncDescriptor(int descriptor);
-// Starts writing a range of the file's data to the disk without waiting for it, so that the
-// SyncDescriptor at the end of a long write has little left to wait for (Linux); no promise, and
-// nothing where the system has no such call.
+// Start writing a range of the file's data to the disk, and wait until a range has been written,
+// so that the SyncDescriptor at the end of a long write has little left to wait for (Linux); no
+// promise of stable storage, and nothing where the system has no such call.
 void StartWriteBack(int descriptor, qint64 offset, qint64 length);
+void WaitForWriteBack(int descriptor, qint64 offset, qint64 length);
 // Puts the folder's entries (names created, renamed or removed) on stable storage: POSIX fsync
 // of the folder; on Windows the renames were written through already.
 bool SyncFolder(const FolderHandle& folder);

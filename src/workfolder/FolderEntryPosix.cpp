@@ -241,6 +241,18 @@ void StartWriteBack(int descriptor, qint64 offset, qint64 length) {
 #endif
 }
 
+void WaitForWriteBack(int descriptor, qint64 offset, qint64 length) {
+#ifdef Q_OS_LINUX
+    sync_file_range(descriptor, offset, length,
+                    SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                        SYNC_FILE_RANGE_WAIT_AFTER);
+#else
+    Q_UNUSED(descriptor);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+#endif
+}
+
 bool SyncFolder(const FolderHandle& folder) {
     if (Refused("sync folder"_L1))
         return false;

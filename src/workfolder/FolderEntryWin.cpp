@@ -329,8 +329,14 @@ bool SyncDescriptor(int descriptor) {
     return Flush(handle);
 }
 
-// Windows has no call that starts a range's write-back without waiting for it.
+// Windows has no call that writes a range of a file back, or waits for one.
 void StartWriteBack(int descriptor, qint64 offset, qint64 length) {
+    Q_UNUSED(descriptor);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+}
+
+void WaitForWriteBack(int descriptor, qint64 offset, qint64 length) {
     Q_UNUSED(descriptor);
     Q_UNUSED(offset);
     Q_UNUSED(length);

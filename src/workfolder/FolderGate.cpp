@@ -20,6 +20,8 @@ constexpr qint64 ChunkSize = qint64{64} * 1024;
 // Far more numbered names than any folder holds; a file system that answers "taken" for every
 // one of them is not counted through for ever.
 constexpr int FreeNameLimit = 100000;
+// How far a long write may run ahead of the disk.
+constexpr qint64 WriteBackLead = qint64{4} * 1024 * 1024;
 
 QString SystemReason() {
     return TrimmedSystemText(LastEntryError().text);
@@ -158,14 +160,22 @@ void FolderGate::WriteInPieces(const QString& name,
     CreateNew(file, temporary, notDone);
     bool written = true;
     qint64 offset = 0;
+    qint64 waited = 0;
     try {
-        // Each piece starts on its way to the disk as the next is made, so that the flush at the
-        // end, during which the window cannot answer, waits for the last pieces only.
+        // Each piece starts on its way to the disk as the next is made, and the write keeps at
+        // most a few megabytes ahead of the disk, waiting in short steps between pieces (which
+        // let the window answer), so that the flush at the end, during which it cannot, has
+        // little left to wait for.
         for (QByteArrayView piece; written && !(piece = nextPiece()).isEmpty();) {
             written = WriteAll(file, piece);
-            if (written)
-                StartWriteBack(file.handle(), offset, piece.size());
+            if (!written)
+                break;
+            StartWriteBack(file.handle(), offset, piece.size());
             offset += piece.size();
+            if (offset - waited > WriteBackLead) {
+                WaitForWriteBack(file.handle(), waited, offset - WriteBackLead - waited);
+                waited = offset - WriteBackLead;
+            }
         }
     } catch (...) {
         file.close();
