@@ -186,10 +186,13 @@ void ParseModuleLine(QByteArrayView moduleLine, const SizeFormatter& sizeText, M
     into.FinishRecord();
 }
 
-ModuleList ParseModuleListing(QIODevice& listing, const QLocale& locale,
-                              const LetOthersRun& letOthersRun) {
+ModuleList ParseModuleListing(QIODevice& listing, const QLocale& locale) {
+    Pacer none;
+    return ParseModuleListing(listing, locale, none);
+}
+
+ModuleList ParseModuleListing(QIODevice& listing, const QLocale& locale, Pacer& pacer) {
     const SizeFormatter sizeText(locale);
-    Pacer pacer(letOthersRun);
     ModuleList records;
     if (!listing.isSequential()) {
         const qsizetype lines = CountLines(listing, pacer);
@@ -490,13 +493,16 @@ std::vector<quint32> SortOrder(const ModuleList& records, const QLocale& locale,
         for (qsizetype i = 0; i < records.Count() && allAscii; ++i) {
             const QByteArrayView line = records.Line(i);
             allAscii = IsAscii(line) && !(KeysEndAtNul && line.contains('\0'));
+            pacer.Step();
         }
         // Lower-case ASCII bytes order as the folded text's code points do, without a key.
         if (allAscii) {
             std::vector<SortEntry> entries;
             entries.reserve(size_t(records.Count()));
-            for (qsizetype i = 0; i < records.Count(); ++i)
+            for (qsizetype i = 0; i < records.Count(); ++i) {
                 entries.emplace_back(FoldedPrefix(records.Line(i)), i);
+                pacer.Step();
+            }
             return Ordered(
                 records, std::move(entries),
                 [&records](qsizetype a, qsizetype b) {
@@ -536,9 +542,12 @@ std::vector<quint32> SortOrder(const ModuleList& records, const QLocale& locale,
 
 } // namespace
 
-OrderedModuleList SortRecords(ModuleList records, const QLocale& locale,
-                              const LetOthersRun& letOthersRun) {
-    Pacer pacer(letOthersRun);
+OrderedModuleList SortRecords(ModuleList records, const QLocale& locale) {
+    Pacer none;
+    return SortRecords(std::move(records), locale, none);
+}
+
+OrderedModuleList SortRecords(ModuleList records, const QLocale& locale, Pacer& pacer) {
     std::vector<quint32> order = SortOrder(records, locale, pacer);
     return OrderedModuleList(std::move(records), std::move(order));
 }

@@ -42,10 +42,10 @@ void ParseModuleLine(QByteArrayView moduleLine, const SizeFormatter& sizeText, M
 // separator line ("-----...") drops itself and the line after it, a line starting with "Name" is
 // a heading. Raises the size conversion error at the first line that is not a module line. The
 // listing is read in blocks, never held whole.
-ModuleList ParseModuleListing(QIODevice& listing, const QLocale& locale,
-                              const LetOthersRun& letOthersRun = {});
+ModuleList ParseModuleListing(QIODevice& listing, const QLocale& locale, Pacer& pacer);
+ModuleList ParseModuleListing(QIODevice& listing, const QLocale& locale);
 
 // The records ordered by the locale's comparison of their lines that ignores case; records it
 // cannot tell apart are ordered by their bytes.
-OrderedModuleList SortRecords(ModuleList records, const QLocale& locale,
-                              const LetOthersRun& letOthersRun = {});
+OrderedModuleList SortRecords(ModuleList records, const QLocale& locale, Pacer& pacer);
+OrderedModuleList SortRecords(ModuleList records, const QLocale& locale);

@@ -32,13 +32,19 @@ QString OrderedModuleList::Cell(int row, int column) const {
     return m_records.Cell(m_order[size_t(row)], column);
 }
 
-RecordFilePieces::RecordFilePieces(const OrderedModuleList& records, LetOthersRun letOthersRun)
-    : m_records(records), m_letOthersRun(std::move(letOthersRun)), m_pacer(m_letOthersRun) {}
+RecordFilePieces::RecordFilePieces(const OrderedModuleList& records)
+    : m_records(records), m_pacer(m_none) {}
+
+RecordFilePieces::RecordFilePieces(const OrderedModuleList& records, Pacer& pacer)
+    : m_records(records), m_pacer(pacer) {}
 
 QByteArrayView RecordFilePieces::operator()() {
     m_pacer.Pause();
     // Kept at its size from piece to piece: truncating frees nothing.
     m_piece.truncate(0);
     m_next = m_records.AppendRecords(m_next, PieceSize, m_piece);
+    // After the last piece the writer flushes the file, which cannot be cut short.
+    if (m_piece.isEmpty())
+        m_pacer.LetOthersRunNow();
     return m_piece;
 }

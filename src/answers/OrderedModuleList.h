@@ -37,7 +37,8 @@ private:
 // letting others run now and then between the pieces.
 class RecordFilePieces {
 public:
-    explicit RecordFilePieces(const OrderedModuleList& records, LetOthersRun letOthersRun = {});
+    explicit RecordFilePieces(const OrderedModuleList& records);
+    RecordFilePieces(const OrderedModuleList& records, Pacer& pacer);
     RecordFilePieces(const RecordFilePieces&) = delete;
     RecordFilePieces& operator=(const RecordFilePieces&) = delete;
     // The next piece, whole records only, valid until the next call; empty after the last.
@@ -47,8 +48,8 @@ private:
     static constexpr qsizetype PieceSize = qsizetype{64} * 1024;
 
     const OrderedModuleList& m_records;
-    const LetOthersRun m_letOthersRun;
-    Pacer m_pacer;
+    Pacer m_none;
+    Pacer& m_pacer;
     qsizetype m_next = 0;
     QByteArray m_piece;
 };

@@ -8,10 +8,14 @@
 using LetOthersRun = std::function<void()>;
 
 // Lets others run every so often during a long loop on the GUI thread: Step() is cheap, and
-// calls the function once a slice of time has passed since it last did.
+// calls the function once a slice of time has passed since it last did. One pacer goes through
+// every step of a long job (the parse, the sort, the write), so that no slice starts afresh
+// between them.
 class Pacer {
 public:
-    explicit Pacer(const std::function<void()>& letOthersRun) : m_letOthersRun(letOthersRun) {
+    // A pacer that lets nothing run, for work done away from a window.
+    Pacer() = default;
+    explicit Pacer(LetOthersRun letOthersRun) : m_letOthersRun(std::move(letOthersRun)) {
         m_clock.start();
     }
 
@@ -22,7 +26,12 @@ public:
     }
     // Lets others run when the slice is over, whatever the count.
     void Pause() {
-        if (!m_letOthersRun || m_clock.elapsed() < SliceMilliseconds)
+        if (m_letOthersRun && m_clock.elapsed() >= SliceMilliseconds)
+            LetOthersRunNow();
+    }
+    // Before a step that cannot be cut short (a flush), so that it starts a slice of its own.
+    void LetOthersRunNow() {
+        if (!m_letOthersRun)
             return;
         m_letOthersRun();
         m_clock.restart();
@@ -32,7 +41,7 @@ private:
     static constexpr unsigned StepsBetweenLooks = 1024;
     static constexpr qint64 SliceMilliseconds = 40;
 
-    const std::function<void()>& m_letOthersRun;
+    LetOthersRun m_letOthersRun;
     QElapsedTimer m_clock;
     unsigned m_steps = 0;
 };

@@ -17,10 +17,10 @@ namespace {
 
 const QString ListNotUpdated = QStringLiteral("The module list was not updated.");
 
-ModuleList ParseCapture(const FolderGate& folder, const LetOthersRun& letOthersRun) {
+ModuleList ParseCapture(const FolderGate& folder, Pacer& pacer) {
     QFile capture;
     folder.OpenForReading(capture, ListingCaptureFile);
-    return ParseModuleListing(capture, QLocale(), letOthersRun);
+    return ParseModuleListing(capture, QLocale(), pacer);
 }
 
 } // namespace
@@ -37,13 +37,12 @@ void RetrieveFileListing(const OperationContext& context) {
         if (ReportedSuccess(context, *run, ListNotUpdated)) {
             // A long listing lets the window paint and answer between its steps; the
             // window takes no other operation meanwhile.
-            const LetOthersRun letOthersRun = [&window = context.window] {
-                window.ProcessPendingMessages();
-            };
+            Pacer pacer([&window = context.window] { window.ProcessPendingMessages(); });
             auto records = std::make_shared<const OrderedModuleList>(
-                SortRecords(ParseCapture(context.folder, letOthersRun), QLocale(), letOthersRun));
-            RecordFilePieces pieces(*records, letOthersRun);
+                SortRecords(ParseCapture(context.folder, pacer), QLocale(), pacer));
+            RecordFilePieces pieces(*records, pacer);
             context.folder.WriteInPieces(RecordFile, std::ref(pieces), ListNotUpdated);
+            pacer.LetOthersRunNow();
             FillFileGrid(context.window, std::move(records));
         }
         context.folder.Remove(ListingCaptureFile);
