@@ -2,7 +2,7 @@
 
 #include "answers/ModuleList.h"
 #include "answers/Pacer.h"
-#include "operations/GridRow.h"
+#include "base/GridRows.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

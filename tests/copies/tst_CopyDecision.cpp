@@ -2,7 +2,7 @@
 // modules and save outcomes, and one invariant over the whole folder after each removal. Run on
 // the local disk and on an exFAT image, whose names ignore case as Windows's do.
 #include "base/AppError.h"
-#include "operations/GridRow.h"
+#include "base/GridRows.h"
 #include "operations/ModuleTransfer.h"
 #include "sim/PseudoRandom.h"
 #include "sim/WorkingFolder.h"

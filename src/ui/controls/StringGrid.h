@@ -1,6 +1,6 @@
 #pragma once
 
-#include "operations/GridRow.h"
+#include "base/GridRows.h"
 
 #include <QAbstractTableModel>
 #include <QBrush>

@@ -8,8 +8,9 @@
 // A row of the module grid: its three cells of text, in the order the grid shows them.
 using GridRow = FieldedRecord<QString>;
 
-// The rows the module grid shows, each turned into text only when the grid paints it or someone
-// reads it, so that a long listing costs no text for the rows nobody looks at.
+// The rows the module grid shows, as both the parsers of the tool's answers and the window know
+// them: each turned into text only when the grid paints it or someone reads it, so that a long
+// listing costs no text for the rows nobody looks at.
 class GridRows {
 public:
     virtual ~GridRows() = default;
