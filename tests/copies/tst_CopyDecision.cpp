@@ -616,6 +616,10 @@ void TestCopyDecision::keepsEveryFileOnTheLocalDisk() {
 #ifdef Q_OS_WIN
     RunCases({QStringLiteral("the local disk"), QDir::tempPath(), Qt::CaseInsensitive, false});
 #else
+    // The cases hold links and names in either case, which a temporary folder on an exFAT stick
+    // (TMPDIR there) cannot: the exFAT case covers such a folder.
+    if (FolderGate(QDir::tempPath()).NameCase() != Qt::CaseSensitive)
+        QSKIP("The temporary folder's names ignore case, so it is no local POSIX disk");
     RunCases({QStringLiteral("the local disk"), QDir::tempPath(), Qt::CaseSensitive, true});
 #endif
 }

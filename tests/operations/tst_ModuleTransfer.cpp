@@ -1,10 +1,12 @@
 // The removal and loading of modules on the recording window.
+#include "base/AppError.h"
 #include "base/LocalText.h"
 #include "operations/ModuleListing.h"
 #include "operations/ModuleTransfer.h"
 #include "support/ExpectedTexts.h"
 #include "support/SystemErrorText.h"
 #include "support/WindowlessTest.h"
+#include "workfolder/FolderGate.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -132,6 +134,12 @@ void TestModuleTransfer::saysTheModuleStaysWhenTheEraseCannotStart() {
     QSKIP("Windows has no permission to execute a file");
 #endif
     m_program.emplace(300ms);
+    QFile::setPermissions(m_program->folder.FilePath("JavaLoader.exe"),
+                          QFile::ReadOwner | QFile::WriteOwner);
+    if (QFileInfo(m_program->folder.FilePath("JavaLoader.exe")).isExecutable())
+        QSKIP("The folder's file system keeps no permissions (exFAT), so the tool stays a program");
+    QFile::setPermissions(m_program->folder.FilePath("JavaLoader.exe"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     List({"alpha"});
     m_program->folder.WriteFaults("save", {{"hangSeconds", 1}});
     m_program->dialogs.whileShown = [] {
@@ -373,6 +381,12 @@ void TestModuleTransfer::removesANameHoldingASemicolonWhole() {
 // bytes, and its copy's file name is made of them.
 void TestModuleTransfer::removesANameInBytesThatAreNoUtf8() {
     const QByteArray name("caf\xe9");
+    try {
+        FolderGate(m_program->folder.Path()).Kind(FromLocal8BitExact(name + ".cod"));
+    } catch (const AppError&) {
+        QSKIP("The folder's file system takes no name that is not UTF-8 (exFAT); the refusal of "
+              "such a copy is tst_FolderGate's");
+    }
     List({"alpha", FromLocal8BitExact(name)});
     Select(FromLocal8BitExact(name));
     Remove();
